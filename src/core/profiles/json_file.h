@@ -5,7 +5,9 @@
 // replace the file atomically (temporary file in the same folder, then rename),
 // so a crash or a full disk never leaves a half-written document.
 // Strings are UTF-8 throughout the core; the UI converts at its edge.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <json/value.h>
@@ -29,6 +31,13 @@ public:
     // "YYYY_MM_DD_hh_mm_ss_mmm" from the local time; unique within the process
     // (a second id in the same millisecond advances the millisecond field).
     static std::string MakeTimeStampId();
+
+    // Wall-clock source of MakeTimeStampId; an empty function restores the
+    // system clock. Lets tests pin the identifiers exactly.
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+    static void SetTimeStampSource(WallClock source);
+    // The identifier text of one point in time (local time).
+    static std::string FormatTimeStampId(std::chrono::system_clock::time_point when);
 };
 
 // Wide/UTF-8 conversions for the UI edge and for Windows paths.
