@@ -44,9 +44,10 @@ class IHidConnection {
 public:
     virtual ~IHidConnection() = default;
 
-    // Reads one input report of this collection into `buffer` (report ID in byte
-    // 0 when the collection uses report IDs). Reports of other collections of
-    // the same interface are never delivered here. `timeoutMs` < 0 waits forever.
+    // Reads one input report of this collection into `buffer`: byte 0 is the
+    // report ID, 0 when the interface uses none (as for Write), so byte offsets
+    // match the report lengths in HidCaps. Reports of other collections of the
+    // same interface are never delivered here. `timeoutMs` < 0 waits forever.
     virtual IoStatus Read(std::span<uint8_t> buffer, size_t& bytesRead, int timeoutMs) = 0;
 
     // Writes one output report; byte 0 is the report ID (0 when none is used).

@@ -115,6 +115,11 @@ private:
 
     mutable std::mutex connectionMutex_;            // guards connection_ (not the I/O)
     std::shared_ptr<IHidConnection> connection_;    // a waiting Read keeps its copy alive
+    // Guards the layout and the data entries against a Close or Open on another
+    // thread while UnpackReport runs. The entries themselves stay allocated
+    // until the next Open, so a reader that has just unpacked is never left
+    // holding freed memory.
+    mutable std::mutex layoutMutex_;
     std::string devicePath_;
     HidAttributes attributes_;
     HidCaps caps_;
