@@ -1,0 +1,414 @@
+#include "core/profiles/presets/default_data_builder.h"
+
+#include <string>
+
+#include "core/keycodes/keyboard_layout_key_table.h"
+
+namespace pinecrest::profiles::defaults {
+namespace {
+
+// Mode names are language text ids: the lighting page shows them through the
+// language table. Every device numbers its modes as the page does, so each
+// value equals its position; the presets stay data so a firmware with another
+// numbering only needs a new file.
+//
+// Keyboard modes the host cannot draw on screen (no effect of its own, so the
+// on-screen keyboard would only replay presets) are installed hidden: 0, the
+// device-only modes 10-12, and the unused numbers 25 and 31-39.
+std::vector<ModePreset> BuildKeyboardModes() {
+    std::vector<ModePreset> modes = {
+        {"light_mode_playback", false, 0},
+        {"light_mode_wave", true, 1},
+        {"light_mode_surf", true, 2},
+        {"light_mode_rings", true, 3},
+        {"light_mode_serpentine", true, 4},
+        {"light_mode_static", true, 5},
+        {"light_mode_breathing", true, 6},
+        {"light_mode_gradient", true, 7},
+        {"light_mode_reactive", true, 8},
+        {"light_mode_ripple", true, 9},
+        {"light_mode_raindrop", false, 10},
+        {"light_mode_aurora", false, 11},
+        {"light_mode_fireworks", false, 12},
+        {"light_mode_opening", true, 13},
+        {"light_mode_stream", true, 14},
+        {"light_mode_twinkle", true, 15},
+        {"light_mode_ripple_fade", true, 16},
+        {"light_mode_starlight", true, 17},
+        {"light_mode_glitter", true, 18},
+        {"light_mode_tide", true, 19},
+        {"light_mode_twinkle_slow", true, 20},
+        {"light_mode_custom", true, 21},
+        {"light_mode_off", true, 22},
+        {"light_mode_blink", true, 23},
+        {"light_mode_snake", true, 24},
+        {"light_mode_reserved_25", false, 25},
+        {"light_mode_breathing_cycle", true, 26},
+        {"light_mode_blink_cycle", true, 27},
+        {"light_mode_edge_ripple", true, 28},
+        {"light_mode_audio", true, 29},
+        {"light_mode_host_colour", true, 30},
+    };
+    static const char* const kReserved[] = {
+        "light_mode_reserved_31", "light_mode_reserved_32", "light_mode_reserved_33",
+        "light_mode_reserved_34", "light_mode_reserved_35", "light_mode_reserved_36",
+        "light_mode_reserved_37", "light_mode_reserved_38", "light_mode_reserved_39",
+    };
+    for (int32_t i = 0; i < 9; ++i) modes.push_back({kReserved[i], false, 31 + i});
+    modes.insert(modes.end(), {
+                                  {"light_mode_spectrum", true, 40},
+                                  {"light_mode_rainbow_wave", true, 41},
+                                  {"light_mode_colour_drift", true, 42},
+                                  {"light_mode_show", true, 43},
+                                  {"light_mode_side_ripple", true, 44},
+                                  {"light_mode_single_colour", true, 45},
+                              });
+    return modes;
+}
+
+// Mode 9 takes its colour from the active DPI stage, which is why the lighting
+// page leaves every control of it disabled; 11 is the audio mode.
+std::vector<ModePreset> BuildMouseModes() {
+    return {
+        {"light_mode_flow", true, 0},       {"light_mode_spectrum", true, 1},
+        {"light_mode_breathing", true, 2},  {"light_mode_static", true, 3},
+        {"light_mode_blink", true, 4},      {"light_mode_wave", true, 5},
+        {"light_mode_reactive", true, 6},   {"light_mode_breathing_cycle", true, 7},
+        {"light_mode_blink_cycle", true, 8}, {"light_mode_dpi_colour", true, 9},
+        {"light_mode_off", true, 10},       {"light_mode_audio", true, 11},
+    };
+}
+
+// Mouse pad and headset share the lighting page's table and their effects:
+// 5 plays the user's own effect, 8 is off.
+std::vector<ModePreset> BuildPadModes() {
+    return {
+        {"light_mode_flow", true, 0},        {"light_mode_spectrum", true, 1},  {"light_mode_breathing", true, 2},
+        {"light_mode_static", true, 3},      {"light_mode_blink", true, 4},     {"light_mode_user_effect", true, 5},
+        {"light_mode_ripple", true, 6},      {"light_mode_mirror_wave", true, 7}, {"light_mode_off", true, 8},
+    };
+}
+
+Json::Value Packed(uint8_t type, uint8_t code1, uint8_t code2) {
+    return Json::Value(int32_t{type} * 65536 + int32_t{code1} * 256 + int32_t{code2});
+}
+
+Json::Value KeyEntry(uint8_t type, uint8_t code1, uint8_t code2) {
+    Json::Value entry(Json::objectValue);
+    entry["Assignment"] = Packed(type, code1, code2);
+    entry["DefaultAssignment"] = Packed(type, code1, code2);
+    return entry;
+}
+
+struct Lighting {
+    int32_t mode, brightness, speed, direction, colourful, red, green, blue;
+};
+
+Json::Value LightInfo(const Lighting& l) {
+    Json::Value info(Json::objectValue);
+    info["SelectItem"] = l.mode;
+    info["Light"] = l.brightness;
+    info["Speed"] = l.speed;
+    info["Fx"] = l.direction;
+    info["MultiColor"] = l.colourful;
+    info["Red"] = l.red;
+    info["Green"] = l.green;
+    info["Blue"] = l.blue;
+    info["ZZCCLedMode"] = 0;
+    info["CustomGroup"] = 0;
+    info["OldLedmode"] = 0;
+    return info;
+}
+
+// Audio-reactive lighting starts in style 0, seven colours over a dark background.
+Json::Value AudioLightInfo() {
+    Json::Value info(Json::objectValue);
+    info["AudioMode"] = 0;
+    info["BkColorR"] = 0;
+    info["BkColorG"] = 0;
+    info["BkColorB"] = 0;
+    info["FgColorR"] = 255;
+    info["FgColorG"] = 0;
+    info["FgColorB"] = 0;
+    info["7ColorFlags"] = 1;
+    info["ColorTypeFlags"] = 1;
+    return info;
+}
+
+// Sections every family reads. The per-light list starts empty: no light has
+// an override of its own.
+Json::Value CommonDevice(const Lighting& lighting) {
+    Json::Value device(Json::objectValue);
+    device["LightInfo"] = LightInfo(lighting);
+    device["AudioLightInfo"] = AudioLightInfo();
+    device["LightList"] = Json::Value(Json::arrayValue);
+    return device;
+}
+
+Json::Value Template(Json::Value device) {
+    Json::Value root(Json::objectValue);
+    root["Device"].append(std::move(device));
+    return root;
+}
+
+Json::Value ModeEntries(const std::vector<ModePreset>& modes) {
+    Json::Value list(Json::arrayValue);
+    for (const ModePreset& m : modes) {
+        Json::Value entry(Json::objectValue);
+        entry["LightName"] = m.name;
+        entry["visible"] = m.visible;
+        entry["value"] = m.value;
+        list.append(std::move(entry));
+    }
+    return list;
+}
+
+Json::Value AreaEntries(std::initializer_list<const char*> names) {
+    Json::Value list(Json::arrayValue);
+    for (const char* name : names) {
+        Json::Value entry(Json::objectValue);
+        entry["LightName"] = name;
+        list.append(std::move(entry));
+    }
+    return list;
+}
+
+Json::Value Bands(const std::array<int32_t, 10>& gains) {
+    Json::Value bands(Json::arrayValue);
+    for (int32_t gain : gains) {
+        Json::Value band(Json::objectValue);
+        band["value"] = gain;
+        bands.append(std::move(band));
+    }
+    return bands;
+}
+
+}  // namespace
+
+const std::vector<ModePreset>& KeyboardModes() {
+    static const auto modes = BuildKeyboardModes();
+    return modes;
+}
+const std::vector<ModePreset>& MouseModes() {
+    static const auto modes = BuildMouseModes();
+    return modes;
+}
+const std::vector<ModePreset>& MousePadModes() {
+    static const auto modes = BuildPadModes();
+    return modes;
+}
+const std::vector<ModePreset>& HeadsetModes() { return MousePadModes(); }
+
+const std::array<MouseKeyCode, 11>& MouseLayoutKeyTable() {
+    static constexpr std::array<MouseKeyCode, 11> kTable{{
+        {0x10, 1, 0},     // left button
+        {0x10, 2, 0},     // right button
+        {0x10, 4, 0},     // middle button
+        {0x10, 16, 0},    // forward
+        {0x10, 8, 0},     // back
+        {0x13, 1, 0},     // DPI up
+        {0x13, 2, 0},     // DPI down
+        {0x13, 3, 0},     // DPI cycle
+        {0xA0, 27, 0},    // GM key
+        {0x16, 144, 1},   // DPI shift
+        {0x14, 120, 2},   // fire key (two presses)
+    }};
+    return kTable;
+}
+
+const std::array<std::array<int32_t, 10>, 12>& BuiltInEqPresets() {
+    static constexpr std::array<std::array<int32_t, 10>, 12> kPresets{{
+        {7, 11, 2, -3, -1, 4, 9, 12, 9, 5},
+        {7, 11, 6, -3, -11, -1, 6, 13, 6, 13},
+        {10, 4, 0, -3, -4, -3, -2, -1, 0, 0},
+        {2, 1, -2, -3, -5, -7, 0, 4, 9, 8},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {7, 14, -13, -6, -1, 8, 13, 7, 2, 6},
+        {14, 10, 4, 0, -4, -3, -1, 1, 2, 3},
+        {2, 1, -2, -3, -5, -1, 7, 11, 15, 13},
+        {8, 2, -4, -8, 1, 3, 8, 11, 14, 16},
+        {-3, 4, 10, 0, -11, 3, 9, 13, 6, 0},
+        {18, 14, 8, 2, -3, -6, -1, 2, 5, 6},
+        {2, 1, -2, -4, -8, 4, 12, 16, 18, 15},
+    }};
+    return kPresets;
+}
+
+Json::Value KeyboardTemplate() {
+    // Rainbow wave at full brightness and middle speed.
+    Json::Value device = CommonDevice({41, 4, 2, 1, 1, 255, 0, 0});
+
+    Json::Value& keys = device["KeyList"] = Json::Value(Json::arrayValue);
+    for (const auto& row : keycodes::KeyboardLayoutKeyTable()) keys.append(KeyEntry(row.type, row.code1, row.code2));
+
+    // Windows-like key repeat (fastest rate, 500 ms delay), full key rollover
+    // off, first polling-rate option, Windows key not locked.
+    Json::Value& system = device["SystemStages"];
+    system["Repeat"] = 31;
+    system["RepeatDelay"] = 1;
+    system["Key6Flag"] = 0;
+    system["PollingRate"] = 0;
+    system["WFlag"] = 0;
+    system["WinFlag"] = 0;
+
+    // The factory custom frames live in the keyboard; the user's groups start
+    // dark, which is also what reading a group that is not there yields. Keeping
+    // them out keeps every profile made from this template small.
+    Json::Value& custom = device["CustomLightMode"];
+    custom["CustomLightModeGroupIndex"] = 0;
+    custom["LightColorInfo"] = Json::Value(Json::arrayValue);
+    return Template(std::move(device));
+}
+
+Json::Value MouseTemplate() {
+    Json::Value device = CommonDevice({0, 4, 2, 1, 1, 255, 0, 0});
+
+    Json::Value& keys = device["KeyList"] = Json::Value(Json::arrayValue);
+    for (const auto& row : MouseLayoutKeyTable()) keys.append(KeyEntry(row.type, row.code1, row.code2));
+
+    // Stage values are slider positions; with the usual 50-DPI step from 100
+    // they are 400, 800, 1600, 2400 and 3200 DPI.
+    struct Stage {
+        int32_t position, red, green, blue;
+    };
+    static constexpr Stage kStages[] = {
+        {6, 255, 0, 0}, {14, 0, 255, 0}, {30, 0, 0, 255}, {46, 255, 255, 0}, {62, 255, 0, 255},
+    };
+    Json::Value& dpi = device["DPIStages"];
+    dpi["StageActive"] = 2;
+    Json::Value& stages = dpi["StageDPIs"] = Json::Value(Json::arrayValue);
+    for (const Stage& s : kStages) {
+        Json::Value stage(Json::objectValue);
+        stage["StageActive"] = 1;
+        stage["StageXY"] = 0;
+        stage["StageDPIX"] = s.position;
+        stage["StageDPIY"] = s.position;
+        stage["StageColorR"] = s.red;
+        stage["StageColorG"] = s.green;
+        stage["StageColorB"] = s.blue;
+        stages.append(std::move(stage));
+    }
+
+    // The Windows defaults: 500 ms double click, pointer speed 10 of 20,
+    // enhanced precision on, three lines per wheel notch.
+    Json::Value& system = device["SystemStages"];
+    system["DoubleClickTime"] = 500;
+    system["MouseSpeed"] = 10;
+    system["PointerPrecision"] = 1;
+    system["ScorllPage"] = 0;
+    system["WheelScorlllinse"] = 3;
+    device["ReportStages"]["StageActive"] = 0;
+
+    // Angle correction choices, none selected (the mouse then gets zeros).
+    struct Correction {
+        const char* name;
+        int32_t pixThresh, minSq;
+    };
+    static constexpr Correction kCorrections[] = {{"Low", 10, 4}, {"Medium", 20, 9}, {"High", 40, 16}};
+    Json::Value& corrections = device["CorrectInfo"] = Json::Value(Json::arrayValue);
+    for (const Correction& c : kCorrections) {
+        Json::Value entry(Json::objectValue);
+        entry["CorrectName"] = c.name;
+        entry["CorrectPixThresh"] = c.pixThresh;
+        entry["CorrectMinSq"] = c.minSq;
+        entry["CorrectSelect"] = 0;
+        corrections.append(std::move(entry));
+    }
+    return Template(std::move(device));
+}
+
+Json::Value MousePadTemplate() { return Template(CommonDevice({0, 4, 2, 1, 1, 255, 0, 0})); }
+
+Json::Value HeadsetTemplate() {
+    Json::Value device = CommonDevice({0, 4, 2, 1, 1, 255, 0, 0});
+
+    // Flat equaliser (preset 5), no user preset, microphone on at 80 %,
+    // monitoring muted at 50 %, voice changer off with its first effect.
+    Json::Value& settings = device["SystemSetStages"];
+    settings["MagicEnable"] = 0;
+    settings["MagicType"] = 1;
+    settings["EqType"] = 5;
+    settings["CustomEqSeletIndex"] = -1;
+    settings["MicInSelect"] = 1;
+    settings["MicInValue"] = 80;
+    settings["MicMoniterSelect"] = 0;
+    settings["MicMoniterValue"] = 50;
+
+    // Index 0 is never read (preset number 0 reads preset 1); it holds flat
+    // gains rather than a null so every element has the same shape.
+    Json::Value& eq = device["EQHzValueInfo"] = Json::Value(Json::arrayValue);
+    eq.append(Bands({}));
+    for (const auto& gains : BuiltInEqPresets()) eq.append(Bands(gains));
+    device["CustomEQNameInfo"] = Json::Value(Json::arrayValue);
+    device["CustomEQHzValueInfo"] = Json::Value(Json::arrayValue);
+    return Template(std::move(device));
+}
+
+Json::Value LightPresets() {
+    Json::Value root(Json::objectValue);
+    Json::Value& modes = root["DefaultLightName"] = Json::Value(Json::arrayValue);
+    modes.append(ModeEntries(KeyboardModes()));
+    modes.append(ModeEntries(MouseModes()));
+    modes.append(ModeEntries(MousePadModes()));
+    modes.append(ModeEntries(HeadsetModes()));
+    Json::Value& areas = root["AreaLightName"] = Json::Value(Json::arrayValue);
+    areas.append(AreaEntries({"light_area_keys"}));
+    areas.append(AreaEntries({"light_area_logo", "light_area_wheel"}));
+    areas.append(AreaEntries({"light_area_edge"}));
+    areas.append(AreaEntries({"light_area_earcups"}));
+    return root;
+}
+
+Json::Value LanguageList() {
+    struct Language {
+        int32_t id;
+        const char* name;
+        const char* file;
+        const char* text;
+    };
+    // The first entry is also the language chosen when nothing is stored.
+    static constexpr Language kLanguages[] = {
+        {kDefaultLanguageId, "en", "lan_en.xml", "English"},
+        {2052, "cn", "lan_cn.xml", "简体中文"},
+    };
+    Json::Value root(Json::objectValue);
+    Json::Value& list = root["Language"] = Json::Value(Json::arrayValue);
+    for (const Language& l : kLanguages) {
+        Json::Value entry(Json::objectValue);
+        entry["Language_ID"] = l.id;
+        entry["Language_name"] = l.name;
+        entry["Language_file"] = l.file;
+        entry["Language_text"] = l.text;
+        list.append(std::move(entry));
+    }
+    return root;
+}
+
+Json::Value DefaultAudioStyles() {
+    // Four styles in red, green, blue and yellow; the window edits 0-9 per
+    // component. The names are the ones the window restores for an empty name.
+    static const char* const kNames[] = {"第一组", "第二组", "第三组", "第四组"};
+    static constexpr int32_t kColours[4][3] = {{9, 0, 0}, {0, 9, 0}, {0, 0, 9}, {9, 9, 0}};
+    Json::Value info(Json::objectValue);
+    info["nAudioStyle"] = 0;
+    for (int i = 0; i < 4; ++i) {
+        info["nStyleName" + std::to_string(i + 1)] = kNames[i];
+        info["nStyleR" + std::to_string(i)] = kColours[i][0];
+        info["nStyleG" + std::to_string(i)] = kColours[i][1];
+        info["nStyleB" + std::to_string(i)] = kColours[i][2];
+    }
+    Json::Value root(Json::objectValue);
+    root["Device"]["AudioLightInfo"] = std::move(info);
+    return root;
+}
+
+std::vector<InstalledFile> InstalledFiles() {
+    return {
+        {"keyboard.Json", KeyboardTemplate()},   {"mouse.Json", MouseTemplate()},
+        {"MousePad.Json", MousePadTemplate()},   {"HD.Json", HeadsetTemplate()},
+        {"default_light.json", LightPresets()},  {"Language.config", LanguageList()},
+        {"AudioFile.json", DefaultAudioStyles()},
+    };
+}
+
+}  // namespace pinecrest::profiles::defaults
