@@ -1,67 +1,24 @@
 #include "core/profiles/lighting_presets.h"
 
-#include <cmath>
-#include <limits>
-
 #include <json/value.h>
 
 #include "core/profiles/json_file.h"
+#include "core/profiles/json_value_access.h"
 
 namespace pinecrest::profiles {
 namespace {
 
-// The documents come from disk and may hold anything; jsoncpp throws when a
-// value of the wrong kind is indexed or converted, so reads go through these.
-const Json::Value& NullValue() {
+using json::Peek;
+using json::ToInt;
+using json::ToString;
+
+int32_t ToFlag(const Json::Value& value) { return json::ToBool(value) ? 1 : 0; }
+
+// Element `family` of the array `parent`; null for a negative family.
+const Json::Value& FamilyEntry(const Json::Value& parent, int32_t family) {
     static const Json::Value null;
-    return null;
+    return family < 0 ? null : Peek(parent, static_cast<Json::ArrayIndex>(family));
 }
-
-const Json::Value& MemberOf(const Json::Value& parent, const char* key) {
-    if (!parent.isObject()) return NullValue();
-    const Json::Value* found = parent.find(key, key + std::char_traits<char>::length(key));
-    return found ? *found : NullValue();
-}
-
-const Json::Value& ElementOf(const Json::Value& parent, int32_t index) {
-    if (!parent.isArray() || index < 0 || static_cast<Json::ArrayIndex>(index) >= parent.size()) return NullValue();
-    return parent[static_cast<Json::ArrayIndex>(index)];
-}
-
-int32_t ToInt(const Json::Value& value) {
-    switch (value.type()) {
-    case Json::intValue:
-        return value.isInt() ? value.asInt() : 0;
-    case Json::uintValue:
-        return value.isInt() ? value.asInt() : 0;
-    case Json::realValue: {
-        const double d = value.asDouble();
-        if (!std::isfinite(d) || d <= double(std::numeric_limits<int32_t>::min()) - 1.0 ||
-            d >= double(std::numeric_limits<int32_t>::max()) + 1.0)
-            return 0;
-        return static_cast<int32_t>(d);
-    }
-    case Json::booleanValue:
-        return value.asBool() ? 1 : 0;
-    default:
-        return 0;
-    }
-}
-
-int32_t ToFlag(const Json::Value& value) {
-    switch (value.type()) {
-    case Json::booleanValue:
-        return value.asBool() ? 1 : 0;
-    case Json::intValue:
-    case Json::uintValue:
-    case Json::realValue:
-        return value.asDouble() != 0.0 ? 1 : 0;
-    default:
-        return 0;
-    }
-}
-
-std::string ToText(const Json::Value& value) { return value.isString() ? value.asString() : std::string(); }
 
 // "LightName" of every element of `entries`, in order. Elements that are not
 // objects still take their place (with an empty name) so later positions keep
@@ -69,7 +26,7 @@ std::string ToText(const Json::Value& value) { return value.isString() ? value.a
 std::vector<std::string> NamesOf(const Json::Value& entries, const char* key) {
     std::vector<std::string> names;
     names.reserve(entries.size());
-    for (Json::ArrayIndex i = 0; i < entries.size(); ++i) names.push_back(ToText(MemberOf(entries[i], key)));
+    for (Json::ArrayIndex i = 0; i < entries.size(); ++i) names.push_back(ToString(Peek(entries[i], key)));
     return names;
 }
 
@@ -98,27 +55,27 @@ void LoadNameLists(LightingNameLists& lists, const NameListSources& sources, con
 
     // A missing macro list means the device has no macros: the list empties.
     const Json::Value macros = files.ReadJson(sources.macroListFile);
-    const Json::Value& macroInfo = MemberOf(macros, "MacroInfo");
+    const Json::Value& macroInfo = Peek(macros, "MacroInfo");
     lists.macroNames = macroInfo.isArray() ? NamesOf(macroInfo, "MacroName") : std::vector<std::string>{};
 
     const Json::Value presets = files.ReadJson(sources.presetFile);
-    const Json::Value& modes = ElementOf(MemberOf(presets, "DefaultLightName"), family);
+    const Json::Value& modes = FamilyEntry(Peek(presets, "DefaultLightName"), family);
     if (modes.isArray()) {
         lists.modeNames.clear();
         lists.modeVisible.clear();
         lists.modeValues.clear();
         for (Json::ArrayIndex k = 0; k < modes.size(); ++k) {
             const Json::Value& entry = modes[k];
-            lists.modeNames.push_back(ToText(MemberOf(entry, "LightName")));
-            lists.modeVisible.push_back(ToFlag(MemberOf(entry, "visible")));
-            lists.modeValues.push_back(ToInt(MemberOf(entry, "value")));
+            lists.modeNames.push_back(ToString(Peek(entry, "LightName")));
+            lists.modeVisible.push_back(ToFlag(Peek(entry, "visible")));
+            lists.modeValues.push_back(ToInt(Peek(entry, "value")));
         }
     }
-    const Json::Value& areas = ElementOf(MemberOf(presets, "AreaLightName"), family);
+    const Json::Value& areas = FamilyEntry(Peek(presets, "AreaLightName"), family);
     if (areas.isArray()) lists.areaNames = NamesOf(areas, "LightName");
 
     const Json::Value config = files.ReadJson(sources.lightConfigFile);
-    const Json::Value& effects = ElementOf(MemberOf(config, "LightInfo"), family);
+    const Json::Value& effects = FamilyEntry(Peek(config, "LightInfo"), family);
     if (effects.isArray()) lists.userEffectNames = NamesOf(effects, "LightName");
 }
 
