@@ -84,4 +84,14 @@ Json::Value* WritableElement(Json::Value& parent, Json::ArrayIndex index) {
     return &parent[index];
 }
 
+std::int32_t IntMember(Json::Value& parent, const char* key) {
+    const Json::Value* member = Member(parent, key);
+    return member ? ToInt(*member) : 0;
+}
+
+bool BoolMember(Json::Value& parent, const char* key) {
+    const Json::Value* member = Member(parent, key);
+    return member ? ToBool(*member) : false;
+}
+
 }  // namespace pinecrest::profiles::json

@@ -37,6 +37,11 @@ Json::Value& WritableMember(Json::Value& parent, const char* key);
 // is replaced by an empty array. Returns nullptr for an absurd index.
 Json::Value* WritableElement(Json::Value& parent, Json::ArrayIndex index);
 
+// Member `key` of `parent` read as ToInt / ToBool; the look-up adds the member
+// as null when absent, as every look-up in a loaded document does.
+std::int32_t IntMember(Json::Value& parent, const char* key);
+bool BoolMember(Json::Value& parent, const char* key);
+
 // Largest array index the profile documents use (key positions, groups, EQ
 // presets); a bigger one would only come from a corrupt file or a caller bug.
 inline constexpr Json::ArrayIndex kMaxIndex = 65535;
