@@ -266,13 +266,14 @@ Json::Value MouseTemplate() {
     Json::Value& keys = device["KeyList"] = Json::Value(Json::arrayValue);
     for (const auto& row : MouseLayoutKeyTable()) keys.append(KeyEntry(row.type, row.code1, row.code2));
 
-    // Stage values are slider positions; with the usual 50-DPI step from 100
-    // they are 400, 800, 1600, 2400 and 3200 DPI.
+    // Stage values are slider positions. On the mouse's sensor (code 13093:
+    // 100 DPI per position from 100, then 200 per position above position 48)
+    // they are 400, 800, 1600, 3200 and 6500 DPI.
     struct Stage {
         int32_t position, red, green, blue;
     };
     static constexpr Stage kStages[] = {
-        {6, 255, 0, 0}, {14, 0, 255, 0}, {30, 0, 0, 255}, {46, 255, 255, 0}, {62, 255, 0, 255},
+        {3, 255, 0, 0}, {7, 0, 255, 0}, {15, 0, 0, 255}, {31, 255, 255, 0}, {56, 255, 0, 255},
     };
     Json::Value& dpi = device["DPIStages"];
     dpi["StageActive"] = 2;
