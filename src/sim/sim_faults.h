@@ -1,0 +1,25 @@
+#pragma once
+// Faults a simulated device can be told to show on its command channel.
+#include <cstdint>
+#include <optional>
+
+namespace pinecrest::sim {
+
+struct SimFaults {
+    // Reply faults. They hit command packets counted from the moment the faults
+    // were set: packets [firstPacket, firstPacket + packetCount) (packetCount
+    // < 0: all later ones), and only packets of `onlyCommand` when it is set.
+    bool noReply = false;                // the packet is swallowed
+    int replyDelayMs = 0;                // the reply arrives this much later
+    std::optional<uint8_t> replyStatus;  // forced into byte 7 (0xFF, 0xFE)
+    bool wrongEcho = false;              // byte 3 of the reply no longer matches
+    uint32_t firstPacket = 0;
+    int packetCount = -1;
+    std::optional<uint8_t> onlyCommand;
+
+    // The device accepts this many more command packets (all answered); the
+    // next write finds it unplugged. < 0: never.
+    int unplugAfterPackets = -1;
+};
+
+}  // namespace pinecrest::sim
