@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/macros/macro_guid.h"
 #include "core/macros/macro_store.h"
 #include "core/profiles/json_file.h"
 #include "core/profiles/json_value_access.h"
+#include "core/profiles/safe_file_name.h"
 
 namespace pinecrest::macros {
 
@@ -75,8 +75,8 @@ std::vector<fs::path> ProfileFilesOfDevice(const fs::path& folder) {
     if (!entries.isArray()) return files;
     for (Json::ArrayIndex i = 0; i < entries.size(); ++i) {
         const std::string uuid = json::ToString(json::Peek(entries[i], "profileUUID"));
-        // Profile identifiers have the same time-stamp form as macro Guids.
-        if (IsSafeMacroGuid(uuid)) files.push_back(folder / (uuid + ".Json"));
+        // The same rule as the profile store: only identifiers of ours name files.
+        if (profiles::IsTimeStampId(uuid)) files.push_back(folder / (uuid + ".Json"));
     }
     return files;
 }

@@ -24,8 +24,8 @@ bool RenumberKeyListAfterMacroDeleted(Json::Value& keyList, size_t deletedMacro)
 bool KeyListUsesMacro(const Json::Value& keyList, size_t macro);
 
 // The profile files of the device in `folder`, as its "ProfileList.ini" names
-// them ("<profileUUID>.Json"); identifiers that are not safe file names are
-// skipped.
+// them ("<profileUUID>.Json"); identifiers that are not time stamps of ours are
+// skipped, as the profile store skips them.
 std::vector<std::filesystem::path> ProfileFilesOfDevice(const std::filesystem::path& folder);
 
 class MacroStore;
@@ -35,7 +35,8 @@ enum class MacroDeletion { Deleted, Declined, NoSuchMacro, Failed };
 // Deletes macro `index` of `store` and renumbers the macro keys of every
 // profile file. When the current profile binds a key to the macro,
 // `confirmCurrentUse` is asked first; declining changes nothing anywhere.
-// Profiles are only rewritten when a key changed.
+// Profiles are only rewritten when a key changed. A caller holding the current
+// profile in memory saves it before and reloads it after.
 MacroDeletion DeleteMacroEverywhere(MacroStore& store, size_t index,
                                     const std::vector<std::filesystem::path>& profileFiles,
                                     const std::filesystem::path& currentProfile,

@@ -109,9 +109,9 @@ TEST(ProfileFilesOfDevice, ListsSafeProfileIdentifiersOnly) {
     TestFolder folder;
     TestFolder::Write(folder.Device() / "ProfileList.ini",
                       R"({"profilelist":[{"profileUUID":"2024_01_01_00_00_00_001"},{"profileUUID":"../../etc/passwd"},)"
-                      R"({"profileUUID":"p2"},{"profilename":"no id"}],"profileselect":0})");
+                      R"({"profileUUID":"2024_01_01_00_00_00_002"},{"profileUUID":"p2"},{"profilename":"no id"}],"profileselect":0})");
     EXPECT_EQ(ProfileFilesOfDevice(folder.Device()),
-              (std::vector<fs::path>{folder.Device() / "2024_01_01_00_00_00_001.Json", folder.Device() / "p2.Json"}));
+              (std::vector<fs::path>{folder.Device() / "2024_01_01_00_00_00_001.Json", folder.Device() / "2024_01_01_00_00_00_002.Json"}));
     EXPECT_TRUE(ProfileFilesOfDevice(folder.Root() / "nowhere").empty());
 }
 
