@@ -11,11 +11,11 @@ struct SimFaults {
     // < 0: all later ones), and only packets of `onlyCommand` when it is set.
     bool noReply = false;                // the packet is swallowed
     int replyDelayMs = 0;                // the reply arrives this much later
-    std::optional<uint8_t> replyStatus;  // forced into byte 7 (0xFF, 0xFE)
+    std::optional<uint8_t> replyStatus = std::nullopt;  // forced into byte 7 (0xFF, 0xFE)
     bool wrongEcho = false;              // byte 3 of the reply no longer matches
     uint32_t firstPacket = 0;
     int packetCount = -1;
-    std::optional<uint8_t> onlyCommand;
+    std::optional<uint8_t> onlyCommand = std::nullopt;
 
     // The device accepts this many more command packets (all answered); the
     // next write finds it unplugged. < 0: never.
