@@ -6,6 +6,7 @@
 #include "core/macros/file_copy.h"
 #include "core/macros/macro_guid.h"
 #include "core/profiles/json_value_access.h"
+#include "core/profiles/unreadable_file.h"
 
 namespace pinecrest::macros {
 
@@ -47,6 +48,9 @@ Json::Value MacroStore::ReadList() const { return json_.ReadJson(ListFilePath())
 bool MacroStore::WriteList(const Json::Value& doc) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
+    // A list file that does not parse read as empty; keep it aside rather
+    // than replace the only copy of a damaged or hand-edited list.
+    if (json_.ReadJson(ListFilePath()).isNull() && !profiles::SetAsideUnreadableFile(ListFilePath())) return false;
     if (!json_.WriteJson(ListFilePath(), doc)) return false;
     LoadFrom(doc);
     return true;

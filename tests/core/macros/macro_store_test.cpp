@@ -37,6 +37,18 @@ TEST_F(MacroStoreTest, MissingOrBrokenListReadsAsEmpty) {
     EXPECT_TRUE(store.LoadMacroList().empty());
 }
 
+TEST_F(MacroStoreTest, ADamagedListIsKeptAsideBeforeANewOneIsWritten) {
+    const std::string damaged = R"({"MacroInfo":[{"MacroName":"mine","Guid":"g1"}, oops)";
+    TestFolder::Write(folder.Device() / "macro.config", damaged);
+    ASSERT_EQ(store.AddMacro(), 0u);
+    EXPECT_EQ(ReadList()["MacroInfo"][0]["MacroName"], Json::Value("macro_1"));
+    int keptCopies = 0;
+    for (const auto& item : fs::directory_iterator(folder.Device()))
+        if (item.path().filename().string().rfind("macro.config.", 0) == 0 && TestFolder::Read(item.path()) == damaged)
+            ++keptCopies;
+    EXPECT_EQ(keptCopies, 1);
+}
+
 TEST_F(MacroStoreTest, NewMacroTakesTheSmallestFreeNumberAndGetsAFile) {
     WriteList({{"macro_1", "g1"}, {"MACRO_3", "g3"}});
     const auto index = store.AddMacro();
