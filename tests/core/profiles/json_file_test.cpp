@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "core/profiles/styled_json_text.h"
 #include "core/profiles/temp_folder.h"
 
 namespace pinecrest::profiles {
@@ -189,3 +190,38 @@ TEST_F(TimeStampTest, ClockGoingBackwardsStillGivesNewIds) {
 
 }  // namespace
 }  // namespace pinecrest::profiles
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <json/writer.h>
+
+namespace pinecrest::profiles {
+namespace {
+
+// For ASCII text the library's own styled writer is the reference layout; our
+// renderer differs from it only in writing UTF-8 unescaped.
+TEST(JsonFileTest, LayoutMatchesTheLibraryStyledWriterForAsciiDocuments) {
+    Json::Value doc;
+    Json::Value& device = doc["Device"][0];
+    for (Json::ArrayIndex k = 0; k < 30; ++k) device["KeyList"][k]["Assignment"] = static_cast<int>(k * 4099);
+    for (Json::ArrayIndex i = 0; i < 10; ++i) device["EQHzValueInfo"][3][i]["value"] = -static_cast<int>(i);
+    device["Short"] = Json::Value(Json::arrayValue);
+    for (int i = 0; i < 5; ++i) device["Short"].append(i * 1000);
+    device["Mixed"].append(Json::Value(Json::arrayValue));
+    device["Mixed"].append(Json::Value(Json::objectValue));
+    device["Mixed"].append("text \"quoted\"\n");
+    device["Mixed"].append(true);
+    device["Mixed"].append(2.5);
+    device["Mixed"].append(Json::Value());
+    device["Long"].append(std::string(70, 'x'));
+    device["Nested"].append(Json::Value(Json::arrayValue));
+    device["Nested"][0].append(1);
+    doc["profilename"] = "Name";
+    doc["profileUUID"] = "2025_01_17_07_11_35_042";
+    Json::StyledWriter reference;
+    EXPECT_EQ(RenderStyledLf(doc), reference.write(doc));
+}
+
+}  // namespace
+}  // namespace pinecrest::profiles
+#pragma GCC diagnostic pop
