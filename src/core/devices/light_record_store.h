@@ -1,0 +1,53 @@
+#pragma once
+// The device's light records, shared by its lighting thread (which renders
+// into them) and the UI thread (which shows them and sets single records).
+// One fixed array under a lock: a frame is rendered in place while the lock is
+// held for a few microseconds, and readers copy out a whole consistent frame.
+// Nothing allocates after construction.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+
+#include "core/devices/lighting/light_record.h"
+
+namespace pinecrest::devices {
+
+class LightRecordStore {
+public:
+    // Number of lights in use (clamped to 0..kMaxLights). Records beyond the
+    // count are kept zero.
+    void SetCount(int count);
+    int Count() const { return count_.load(); }
+
+    // Ignored for an index out of range.
+    void Set(int index, const LightRecord& record);
+    // A zero record for an index out of range.
+    LightRecord Get(int index) const;
+
+    // Runs `render(records)` on the records in use under the lock and counts a
+    // frame. Returns what `render` returns.
+    template <typename Render>
+    auto Update(Render&& render) {
+        std::lock_guard lock(mutex_);
+        frames_.fetch_add(1, std::memory_order_relaxed);
+        return render(std::span<LightRecord>(records_.data(), static_cast<size_t>(count_.load())));
+    }
+
+    // Copies the records in use into `out` (at most out.size()); returns how
+    // many were copied.
+    size_t Snapshot(std::span<LightRecord> out) const;
+
+    // Frames rendered since construction; lets a reader see that something new
+    // is there without copying.
+    uint64_t FrameCount() const { return frames_.load(std::memory_order_relaxed); }
+
+private:
+    mutable std::mutex mutex_;
+    std::array<LightRecord, kMaxLights> records_{};
+    std::atomic<int> count_{0};
+    std::atomic<uint64_t> frames_{0};
+};
+
+}  // namespace pinecrest::devices
