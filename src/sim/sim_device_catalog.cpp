@@ -87,4 +87,25 @@ std::string_view SimDeviceKindName(SimDeviceKind kind) {
     return "unknown";
 }
 
+std::optional<SimDeviceKind> ParseSimDeviceKind(std::string_view name) {
+    static constexpr struct {
+        std::string_view name;
+        SimDeviceKind kind;
+    } kNames[] = {
+        {"keyboard", SimDeviceKind::KeyboardWired},
+        {"keyboard receiver", SimDeviceKind::KeyboardReceiver},
+        {"keyboard-receiver", SimDeviceKind::KeyboardReceiver},
+        {"mouse", SimDeviceKind::MouseWired},
+        {"mouse receiver", SimDeviceKind::MouseReceiver},
+        {"mouse-receiver", SimDeviceKind::MouseReceiver},
+        {"mouse pad", SimDeviceKind::MousePad},
+        {"mousepad", SimDeviceKind::MousePad},
+        {"headset", SimDeviceKind::Headset},
+    };
+    for (const auto& n : kNames) {
+        if (n.name == name) return n.kind;
+    }
+    return std::nullopt;
+}
+
 }  // namespace pinecrest::sim

@@ -1,5 +1,6 @@
 #pragma once
 // The kinds of simulated device that can be plugged into the simulated bus.
+#include <optional>
 #include <string_view>
 
 namespace pinecrest::sim {
@@ -13,6 +14,10 @@ enum class SimDeviceKind {
     Headset,
 };
 
+// "keyboard", "keyboard receiver", "mouse", "mouse receiver", "mouse pad", "headset".
 std::string_view SimDeviceKindName(SimDeviceKind kind);
+// The kind with that name (also accepted: "keyboard-receiver", "mouse-receiver",
+// "mousepad"); nothing for an unknown name.
+std::optional<SimDeviceKind> ParseSimDeviceKind(std::string_view name);
 
 }  // namespace pinecrest::sim

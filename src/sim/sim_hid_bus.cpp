@@ -94,8 +94,6 @@ private:
     size_t count_ = 0;
 };
 
-}  // namespace
-
 struct SimDevice {
     SimDeviceId id = kNoSimDevice;
     SimDeviceKind kind = SimDeviceKind::KeyboardWired;
@@ -123,8 +121,6 @@ struct SimDevice {
         return nullptr;
     }
 };
-
-namespace {
 
 class SimChangeMonitor final : public hid::IHidChangeMonitor {
 public:

@@ -263,3 +263,17 @@ TEST(SimHidBusThreads, PlugAndUnplugWhileAnotherThreadEnumeratesAndOpens) {
 
 }  // namespace
 }  // namespace pinecrest::sim
+
+namespace pinecrest::sim {
+namespace {
+
+TEST(SimDeviceKindNames, EveryNameParsesBackToItsKind) {
+    for (auto kind : {SimDeviceKind::KeyboardWired, SimDeviceKind::KeyboardReceiver, SimDeviceKind::MouseWired,
+                      SimDeviceKind::MouseReceiver, SimDeviceKind::MousePad, SimDeviceKind::Headset}) {
+        EXPECT_EQ(ParseSimDeviceKind(SimDeviceKindName(kind)), kind) << SimDeviceKindName(kind);
+    }
+    EXPECT_EQ(ParseSimDeviceKind("toaster"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pinecrest::sim
