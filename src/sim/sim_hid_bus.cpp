@@ -289,7 +289,7 @@ public:
         }
     }
 
-    hid::IoStatus Write(std::span<const uint8_t> report, size_t& bytesWritten, int /*timeoutMs*/) override {
+    hid::IoStatus Write(std::span<const uint8_t> report, size_t& bytesWritten, int timeoutMs) override {
         bytesWritten = 0;
         IClock& clock = bus_->clock;
         SimDevice& dev = *device_;
@@ -312,7 +312,6 @@ public:
                 if (!dev.plugged) return hid::IoStatus::Failed;
             }
         }
-        bus_->log.Add(TrafficDirection::HostToDevice, collection_->path, report, clock.Now());
 
         const bool isCommand = interfaceNumber_ == dev.model->commandInterface &&
                                collection_->number == dev.device->CommandCollection() &&
@@ -326,8 +325,6 @@ public:
                 if (dev.unplugBudget == 0) {
                     unplugNow = true;
                 } else {
-                    if (dev.unplugBudget > 0) --dev.unplugBudget;
-                    ++dev.packetsTotal;
                     faults = dev.faults;
                     const uint8_t cmd = report[packet_byte::kCommand];
                     if (!faults.onlyCommand || *faults.onlyCommand == cmd) {
@@ -336,13 +333,20 @@ public:
                                  (faults.packetCount < 0 ||
                                   index < faults.firstPacket + static_cast<uint32_t>(faults.packetCount));
                     }
+                    if (!faulty || !(faults.writeFails || faults.writeTimesOut)) {
+                        if (dev.unplugBudget > 0) --dev.unplugBudget;
+                        ++dev.packetsTotal;
+                    }
                 }
             }
             if (unplugNow) {
                 bus_->Unplug(dev.id);
                 return hid::IoStatus::Failed;
             }
+            if (faulty && faults.writeFails) return hid::IoStatus::Failed;
+            if (faulty && faults.writeTimesOut) return Stall(timeoutMs);
         }
+        bus_->log.Add(TrafficDirection::HostToDevice, collection_->path, report, clock.Now());
 
         CaptureSink sink;
         dev.firmware->OnOutputReport(collection_->number, report, sink);
@@ -389,6 +393,22 @@ public:
     unsigned TopLevelCollection() const override { return collection_->number; }
 
 private:
+    // A write the device never takes: it waits out its time-out (forever when
+    // none) unless cancelled or unplugged first.
+    hid::IoStatus Stall(int timeoutMs) {
+        IClock& clock = bus_->clock;
+        std::optional<TimePoint> deadline;
+        if (timeoutMs >= 0) deadline = clock.Now() + milliseconds(timeoutMs);
+        std::unique_lock lock(device_->mutex);
+        for (;;) {
+            if (state_->cancelled) return hid::IoStatus::Cancelled;
+            if (!device_->plugged) return hid::IoStatus::Failed;
+            const TimePoint now = clock.Now();
+            if (deadline && now >= *deadline) return hid::IoStatus::TimedOut;
+            Sleep(lock, state_->writeWaker, deadline ? *deadline : now + kIdleWait);
+        }
+    }
+
     // Sleeps on the bus clock until `until` or a wake-up; `lock` is released meanwhile.
     void Sleep(std::unique_lock<std::mutex>& lock, std::stop_source*& waker, TimePoint until) {
         std::stop_source wake;

@@ -481,6 +481,34 @@ TEST(Faults, LateReplyArrivesWhenTheBusClockGetsThere) {
     EXPECT_EQ(st, IoStatus::Ok);
 }
 
+TEST(Faults, WriteFaultsKeepThePacketFromTheDevice) {
+    ManualClock clock;
+    SimHidBus bus(clock);
+    const auto id = bus.Plug(SimDeviceKind::KeyboardWired);
+    Link link = Link::Open(bus, bus.CommandPath(id));
+
+    bus.SetFaults(id, {.writeFails = true, .packetCount = 1});
+    EXPECT_EQ(link.Send(Request(0x01)), IoStatus::Failed);
+    EXPECT_FALSE(bus.Firmware(id)->InConfig());
+
+    bus.SetFaults(id, {.writeTimesOut = true, .packetCount = 1});
+    std::atomic<int> sent{-1};
+    std::jthread writer([&] {
+        size_t n = 0;
+        sent = static_cast<int>(link.conn->Write(Request(0x01), n, 1000));
+    });
+    ASSERT_TRUE(clock.WaitForSleepers(1));
+    clock.Advance(1000ms);
+    writer.join();
+    EXPECT_EQ(sent.load(), static_cast<int>(IoStatus::TimedOut));
+    EXPECT_EQ(bus.Firmware(id)->CommandCount(0x01), 0u);
+    EXPECT_EQ(bus.CommandPacketCount(id), 0u);
+
+    // The window has passed: the next packet goes through.
+    EXPECT_EQ(link.Exchange(Request(0x01))[3], 0x01);
+    EXPECT_TRUE(bus.Firmware(id)->InConfig());
+}
+
 TEST(Faults, UnplugAfterNPackets) {
     SimHidBus bus;
     const auto id = bus.Plug(SimDeviceKind::KeyboardWired);
