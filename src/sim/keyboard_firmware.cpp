@@ -21,6 +21,13 @@ size_t KeyboardFactoryPositionOfSlot(size_t slot) {
     return (slot * 5 + 3) % kKeyboardSlots;
 }
 
+size_t KeyboardFactorySlotOfPosition(size_t position) {
+    for (size_t slot = 0; slot < kKeyboardSlots; ++slot) {
+        if (KeyboardFactoryPositionOfSlot(slot) == position) return slot;
+    }
+    return kKeyboardSlots;
+}
+
 FirmwareTraits KeyboardTraits() {
     FirmwareTraits t;
     t.commandCollection = 4;

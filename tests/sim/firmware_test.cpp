@@ -110,6 +110,7 @@ TEST(FirmwareKeyTable, FactoryTableHoldsEveryLayoutKeyInScrambledSlots) {
     for (size_t slot = 0; slot < 126; ++slot) {
         const size_t pos = KeyboardFactoryPositionOfSlot(slot);
         positions.insert(pos);
+        EXPECT_EQ(KeyboardFactorySlotOfPosition(pos), slot);
         identity += pos == slot;
         EXPECT_EQ(table[3 * slot], layout[pos].type) << slot;
         EXPECT_EQ(table[3 * slot + 1], layout[pos].code1) << slot;
@@ -118,6 +119,7 @@ TEST(FirmwareKeyTable, FactoryTableHoldsEveryLayoutKeyInScrambledSlots) {
     EXPECT_EQ(positions.size(), 126u);
     EXPECT_EQ(*positions.rbegin(), 125u);
     EXPECT_LT(identity, 2u);
+    EXPECT_EQ(KeyboardFactorySlotOfPosition(126), kKeyboardSlots);
     // One past the table is refused.
     EXPECT_EQ(link.Exchange(Request(0x07, 1, 378))[7], kRefused);
 }
