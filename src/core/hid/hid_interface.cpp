@@ -9,24 +9,31 @@
 namespace pinecrest::hid {
 namespace {
 
+// Bounds on what one Open allocates for a descriptor that declares absurd
+// ranges; real devices need a few dozen entries of a few dozen usages.
+constexpr size_t kMaxDataEntries = 8192;
+constexpr size_t kMaxUsageList = 4096;
+
 void BuildEntries(const ReportLayout& layout, ReportType type, std::vector<HidDataEntry>& entries) {
     entries.clear();
     const int t = int(type);
     size_t count = layout.buttonCaps[t].size();
     for (const ValueCap& cap : layout.valueCaps[t]) count += size_t(cap.usageMax) - cap.usageMin + 1;
-    entries.reserve(count);
+    entries.reserve(std::min(count, kMaxDataEntries));
     for (const ButtonCap& cap : layout.buttonCaps[t]) {
+        if (entries.size() >= kMaxDataEntries) return;
         HidDataEntry e;
         e.isButton = true;
         e.usagePage = cap.usagePage;
         e.reportId = cap.reportId;
         e.usageMin = cap.usageMin;
         e.usageMax = cap.usageMax;
-        e.usages.assign(layout.MaxUsageListLength(type, cap.usagePage), 0);
+        e.usages.assign(std::min<size_t>(layout.MaxUsageListLength(type, cap.usagePage), kMaxUsageList), 0);
         entries.push_back(std::move(e));
     }
     for (const ValueCap& cap : layout.valueCaps[t]) {
         for (uint32_t u = cap.usageMin; u <= cap.usageMax; ++u) {
+            if (entries.size() >= kMaxDataEntries) return;
             HidDataEntry e;
             e.usagePage = cap.usagePage;
             e.reportId = cap.reportId;
