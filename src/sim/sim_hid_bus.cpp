@@ -26,6 +26,7 @@ constexpr size_t kMaxReport = 64;
 constexpr size_t kQueueLimit = 256;
 // Longest single sleep while waiting without a deadline; the wait loops on.
 constexpr auto kIdleWait = std::chrono::hours(1);
+constexpr size_t kKeptUnplugged = 64;
 
 struct QueuedReport {
     std::array<uint8_t, kMaxReport> bytes{};
@@ -207,6 +208,13 @@ public:
                 conn->queue.clear();
                 conn->Wake();
             }
+            // Unplugged devices stay inspectable, but only the latest few, so a
+            // plug/unplug loop does not grow without bound.
+            unplugged.push_back(id);
+            while (unplugged.size() > kKeptUnplugged) {
+                devices.erase(unplugged.front());
+                unplugged.pop_front();
+            }
         }
         monitor.Signal();
         return true;
@@ -238,6 +246,7 @@ public:
     mutable std::mutex mutex;  // devices, paths, counters
     std::map<SimDeviceId, std::shared_ptr<SimDevice>> devices;
     std::unordered_map<std::string, Target> paths;
+    std::deque<SimDeviceId> unplugged;
     SimDeviceId nextId = 1;
     uint32_t plugSerial = 0x1a2b0000;
     std::atomic<int64_t> latencyUs{0};

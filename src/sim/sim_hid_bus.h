@@ -67,7 +67,8 @@ public:
     std::string ConsumerPath(SimDeviceId id) const;
 
     // The firmware behind the device (behind the receiver, for a receiver);
-    // kept after unplugging so tests can inspect it.
+    // kept after unplugging (for the 64 latest unplugged devices) so tests can
+    // inspect it.
     std::shared_ptr<CommandFirmware> Firmware(SimDeviceId id) const;
     std::shared_ptr<HeadsetFirmware> Headset(SimDeviceId id) const;    // null unless a headset
     std::shared_ptr<ReceiverFirmware> Receiver(SimDeviceId id) const;  // null unless a receiver

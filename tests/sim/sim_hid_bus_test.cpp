@@ -71,6 +71,20 @@ TEST(SimHidBusPaths, EveryPlugGetsNewPathsAndOldOnesStopOpening) {
     EXPECT_EQ(paths.size(), 5u);
 }
 
+TEST(SimHidBusPaths, UnpluggedDevicesStayInspectableButDoNotPileUp) {
+    SimHidBus bus;
+    const auto first = bus.Plug(SimDeviceKind::Headset);
+    bus.Unplug(first);
+    EXPECT_NE(bus.Firmware(first), nullptr);
+    SimDeviceId last = kNoSimDevice;
+    for (int i = 0; i < 100; ++i) {
+        last = bus.Plug(SimDeviceKind::Headset);
+        bus.Unplug(last);
+    }
+    EXPECT_EQ(bus.Firmware(first), nullptr);
+    EXPECT_NE(bus.Firmware(last), nullptr);
+}
+
 TEST(SimHidBusConnections, ReportIdsStayWithTheirCollection) {
     SimHidBus bus;
     const auto kb = bus.Plug(SimDeviceKind::KeyboardWired);
