@@ -37,12 +37,10 @@ std::optional<uint16_t> NotificationChannel::ReadCode(NotificationLink link, int
     if (length == 0 || length > sizeof(r.buffer)) length = sizeof(r.buffer);
     size_t got = 0;
     if (!r.hid.Read(r.buffer, length, &got, timeoutMs) || got == 0) return std::nullopt;
-    if (!r.hid.UnpackReport(r.buffer, got, hid::ReportType::Input)) return std::nullopt;
+    if (!r.hid.UnpackReport(r.buffer, got, hid::ReportType::Input)) return uint16_t{0};
     const auto& entries = r.hid.DataEntries(hid::ReportType::Input);
-    if (entries.empty() || entries[0].usages.empty()) return std::nullopt;
-    const uint16_t code = entries[0].usages[0];
-    if (code == 0) return std::nullopt;  // the all-zero report that follows a press
-    return code;
+    if (entries.empty() || entries[0].usages.empty()) return uint16_t{0};
+    return entries[0].usages[0];
 }
 
 }  // namespace pinecrest::devices

@@ -30,8 +30,9 @@ public:
     bool IsOpen(NotificationLink link) const { return Slot(link).open.load(); }
 
     // Waits for one report (timeoutMs < 0: forever) and returns its code (the
-    // first usage of the first input entry). Nothing on time-out, cancellation,
-    // failure or a report without a usage.
+    // first usage of the first input entry; 0 for a report that carries none,
+    // such as the empty report after a key press). Nothing on time-out,
+    // cancellation or failure.
     std::optional<uint16_t> ReadCode(NotificationLink link, int timeoutMs);
 
 private:

@@ -149,6 +149,7 @@ void CUlviraUSBDevice::NotificationThreadMain(std::stop_token stop, Notification
             WorkerClock().SleepFor(stop, kNotificationRetryPause);
             continue;
         }
+        if (*code == 0) continue;
         if (DebugEnabled(kDebugCategory)) {
             char line[64];
             std::snprintf(line, sizeof line, "notification 0x%04X", static_cast<unsigned>(*code));
@@ -184,17 +185,22 @@ void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
     ClockStepCounter steps(clock.Now());
     uint32_t counter = 0;
     while (!stop.stop_requested()) {
+        // Every branch counts its pass before it waits, so an observer that
+        // sees the count move knows the thread is about to sleep again.
         if (!channel_.IsOpen()) {
+            lightingPasses_.fetch_add(1);
             clock.SleepFor(stop, kOfflinePause);
             continue;
         }
         if (channel_.IsPaused()) {
             steps.Advance(clock.Now());
+            lightingPasses_.fetch_add(1);
             clock.SleepUntil(stop, steps.NextStep());
             continue;
         }
         if (mainWindowHidden_.load() && !AnimatesWhileHidden()) {
             // Nobody sees the frames: wake rarely, just to notice the window again.
+            lightingPasses_.fetch_add(1);
             clock.SleepFor(stop, kOfflinePause);
             continue;
         }
