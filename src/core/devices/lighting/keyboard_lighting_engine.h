@@ -12,6 +12,7 @@
 #include <span>
 
 #include "core/devices/lighting/light_record.h"
+#include "core/devices/lighting/rgb.h"
 
 namespace pinecrest::devices {
 
@@ -55,8 +56,21 @@ public:
     void RenderFrame(const LightingSettings& settings, std::span<LightRecord> lights,
                      std::chrono::steady_clock::time_point now);
 
-    // The five overlay passes, run after every effect frame.
+    // The five overlay passes, run after every effect frame. Without a time
+    // the time of the last frame is used.
     void RunOverlays(const LightingSettings& settings, std::span<LightRecord> lights);
+    void RunOverlays(const LightingSettings& settings, std::span<LightRecord> lights,
+                     std::chrono::steady_clock::time_point now);
+
+    // What the overlays draw (see keyboard_overlays.h). Positions outside
+    // 0-169 are ignored.
+    void SetKeyOverride(int position, Rgb colour);
+    void ClearKeyOverride(int position);
+    void ClearKeyOverrides();
+    void SetPressHighlight(bool enabled, Rgb colour = {255, 255, 255});
+    void SetMarkedKey(int position);  // -1: none
+    void SetKeyMasked(int position, bool masked);
+    void SetBrightnessCap(uint8_t cap);  // 255: no cap
 
     // Key events from the keyboard (position 0-169; pressed true, released false).
     void OnKeyEvent(int position, bool pressed);
