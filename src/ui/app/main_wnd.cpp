@@ -1,0 +1,455 @@
+#include "ui/app/main_wnd.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+#include "ui/app/about_wnd.h"
+#include "ui/app/color_select_wnd.h"
+#include "ui/app/language.h"
+#include "ui/app/set_wnd.h"
+#include "ui/app/skin_frame.h"
+#include "ui/app/dpi_fitting.h"
+#include "ui/app/window_messages.h"
+#include "ui/kit/control_name.h"
+#include "ui/kit/font_table.h"
+#include "ui/kit/menu_builder.h"
+#include "ui/kit/product.h"
+#include "ui/kit/skin.h"
+#include "ui/kit/skin_loader.h"
+#include "ui/kit/ui_scale.h"
+#include "ui/kit/ui_trace.h"
+
+namespace pinecrest::ui {
+namespace {
+
+constexpr int kFitTimer = 1011;
+constexpr int kFirstScanDeadlineTimer = 1077;
+
+// Layout class names that stand for a whole nested layout.
+constexpr std::pair<const char*, const char*> kSubtreeLayouts[] = {
+    {"DeviceProfileUI", "XML\\CustomControlXML\\DeviceProfile.xml"},
+    {"LightSetControlUI", "XML\\CustomControlXML\\LightControl.xml"},
+    {"Voice6533SetControlUI", "XML\\CustomControlXML\\Voice6533Control.xml"},
+    {"MagicSetControlUI", "XML\\CustomControlXML\\MagicControl.xml"},
+    {"KeySetControlUI", "XML\\CustomControlXML\\KeySetControl.xml"},
+    {"MacroSetControlUI", "XML\\CustomControlXML\\MacroControl.xml"},
+    {"ShootKeySetControlUI", "XML\\CustomControlXML\\ShootControl.xml"},
+    {"VirtualSetControlUI", "XML\\CustomControlXML\\VirtualSet.xml"},
+};
+
+void CentreOn(QWidget* window, const QRect& area) {
+    if (area.isValid()) window->move(area.center() - window->rect().center());
+}
+
+}  // namespace
+
+CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
+    setWindowTitle(QString::fromUtf8(kProductName));
+    notifyTable_ = {
+        {notify::kWindowInit, [](CMainWnd* w, TNotifyUI&) { w->OnWindowInit(); }},
+        {notify::kWindowSize,
+         [](CMainWnd* w, TNotifyUI& msg) {
+             if (msg.From("root") && w->firstResize_) {
+                 w->firstResize_ = false;
+                 w->FitToMonitor();
+             }
+         }},
+        {notify::kClick, [](CMainWnd* w, TNotifyUI& msg) { w->OnClick(msg); }},
+        {notify::kTimer, [](CMainWnd* w, TNotifyUI& msg) { w->OnTimer(static_cast<int>(msg.wParam)); }},
+        {notify::kSetFocus,
+         [](CMainWnd* w, TNotifyUI& msg) {
+             if (msg.From("keyset_keyboard_text_edit")) w->SendMessage(wm::kInputHookSwitch, 1, 0);
+         }},
+    };
+}
+
+CMainWnd::~CMainWnd() {
+    Shutdown();
+    SkinChangeObserver::Instance().RemoveReceiver(this);
+}
+
+QWidget* CMainWnd::CreateControl(const QString& className, QWidget* parent) {
+    for (const auto& [name, layout] : kSubtreeLayouts) {
+        if (className.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            SkinLoader nested;
+            return nested.LoadLayout(QString::fromLatin1(layout), parent);
+        }
+    }
+    return nullptr;
+}
+
+void CMainWnd::InitWindow() {
+    UiTrace(QStringLiteral("InitWindow"));
+    // The first paint already has texts; the saved language follows at init.
+    if (Skin::Instance().Texts().Size() == 0) Skin::Instance().LoadLanguage(QStringLiteral("lan_cn.xml"));
+    ReloadText();
+    SkinChangeObserver::Instance().AddReceiver(this);
+    closeBtn_ = FindControl(QStringLiteral("closebtn"));
+    maxBtn_ = FindControl(QStringLiteral("maxbtn"));
+    restoreBtn_ = FindControl(QStringLiteral("restorebtn"));
+    minBtn_ = FindControl(QStringLiteral("minbtn"));
+    skinBtn_ = FindControl(QStringLiteral("skinbtn"));
+    setBtn_ = FindControl(QStringLiteral("setbtn"));
+    if (restoreBtn_) restoreBtn_->hide();
+
+    const QIcon icon(Skin::Instance().FilePath(QStringLiteral("images/app_icon.svg")));
+    setWindowIcon(icon);
+    tray_ = new QSystemTrayIcon(icon, this);
+    tray_->setToolTip(QString::fromUtf8(kProductName));
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) TrayToggle();
+    });
+    BuildTrayMenu();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) tray_->show();
+
+    const QString stored = ReadSkinImageChoice();
+    if (!stored.isEmpty()) Receive({false, 0, stored});
+}
+
+void CMainWnd::BuildTrayMenu() {
+    delete trayMenu_;
+    trayMenu_ = BuildMenu(QStringLiteral("menu.xml"), this);
+    if (!trayMenu_) return;
+    for (QAction* action : trayMenu_->actions()) {
+        const QString name = action->objectName();
+        connect(action, &QAction::triggered, this, [this, name] { OnMenuClick(name); });
+    }
+    if (tray_) tray_->setContextMenu(trayMenu_);
+}
+
+void CMainWnd::OnWindowInit() {
+    UiTrace(QStringLiteral("windowinit"));
+    ApplyLanguage(ReadLanguageIndex());
+    hide();
+    if (options_.makeScanner) {
+        scanner_ = options_.makeScanner();
+        if (scanner_) scanner_->Start(*this);
+    }
+    SetTimer(Root(), kFitTimer, 100);
+    SetTimer(Root(), kFirstScanDeadlineTimer, options_.firstScanDeadlineMs);
+    firstResize_ = true;
+}
+
+bool CMainWnd::ApplyLanguage(int index) {
+    if (index == languageIndex_) return false;
+    Skin::Instance().SetFontFamilies(DefaultFontFamilies());
+    languageIndex_ = index;
+    const auto languages = ReadInstalledLanguageList();
+    const bool known = index >= 0 && index < static_cast<int>(languages.size());
+    if (known && Skin::Instance().LoadLanguage(languages[static_cast<size_t>(index)].file)) {
+        ReloadTextOfAllWindows();
+        BuildTrayMenu();
+        StoreLanguageId(languages[static_cast<size_t>(index)].id);
+    }
+    update();
+    // The colour picker has no language-dependent state beyond its texts.
+    for (CWindowBase* window : {static_cast<CWindowBase*>(setWnd_.data()), static_cast<CWindowBase*>(aboutWnd_.data())}) {
+        if (window) window->SendMessage(wm::kLanguageChanged, 0, 0);
+    }
+    return true;
+}
+
+void CMainWnd::Notify(TNotifyUI& msg) {
+    if (!msg.Is(notify::kTimer)) UiTrace(msg.sType + QLatin1Char(' ') + msg.senderName);
+    if (const NotifyHandler* handler = notifyTable_.Find(msg.sType)) (*handler)(this, msg);
+}
+
+void CMainWnd::OnClick(TNotifyUI& msg) {
+    if (msg.From("closebtn")) {
+        HideToTray();
+        return;
+    }
+    if (msg.From("nodevice_ok_btn")) {
+        hide();
+        return;
+    }
+    if (msg.From("control_light_status")) {
+        lightControl_ = lightControl_ ? 0 : 1;
+        return;
+    }
+    QWidget* sender = msg.pSender;
+    if (sender && sender == minBtn_) {
+        showMinimized();
+    } else if (sender && sender == maxBtn_) {
+        showMaximized();
+        maxBtn_->hide();
+        if (restoreBtn_) restoreBtn_->show();
+    } else if (sender && sender == restoreBtn_) {
+        showNormal();
+        restoreBtn_->hide();
+        if (maxBtn_) maxBtn_->show();
+    } else if (sender && sender == skinBtn_) {
+        if (!skinFrame_) {
+            skinFrame_ = new CSkinFrame(skinBtn_);
+            if (skinFrame_->Create()) {
+                skinFrame_->SetDpi(Scale());
+                skinFrame_->PlaceUnderAnchor();
+                skinFrame_->show();
+            }
+        }
+    } else if (sender && sender == setBtn_) {
+        OpenSettings(true);
+    }
+    SplitName split;
+    if (SplitControlName(msg.senderName, split) && split.prefix == QLatin1String("DPI_color_option_")) {
+        uint32_t chosen = 0;
+        OpenColorPicker(0xFF0000, &chosen);
+    }
+    // Device pages and their commands arrive with the device list.
+}
+
+void CMainWnd::OnTimer(int id) {
+    KillTimer(Root(), id);
+    if (id == kFitTimer) {
+        FitToMonitor();
+        update();
+    } else if (id == kFirstScanDeadlineTimer && !firstScanDone_.load()) {
+        UiTrace(QStringLiteral("first device scan not finished; showing the window"));
+        BringToFront();
+    }
+}
+
+qintptr CMainWnd::HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lParam, bool& handled) {
+    handled = true;
+    // Handled in every power state.
+    if (msg == UwmInstanceMsg()) {
+        UiTrace(QStringLiteral("instance message %1 %2").arg(wParam).arg(lParam));
+        BringToFront();
+        return 0;
+    }
+    if (msg == UwmUpdateStatusMsg()) {
+        if (setWnd_) setWnd_->PostMessage(msg, wParam, lParam);
+        return 0;
+    }
+    if (msg == UwmLightRequestMsg()) {
+        if (wParam == 1 && (lParam == 0 || lParam == 1)) lightControl_ = static_cast<int>(lParam);
+        return 0;
+    }
+    if (msg == UwmWorktoolQueryMsg()) {
+        UiTrace(QStringLiteral("factory tool query"));
+        return 0;
+    }
+    if (!PowerAwake()) return 0;  // suspended: device messages are stale
+    switch (msg) {
+        case wm::kDeviceArrived: UiTrace(QStringLiteral("device arrived %1").arg(wParam)); return 0;
+        case wm::kDeviceRemoved: UiTrace(QStringLiteral("device removed %1").arg(wParam)); return 0;
+        case wm::kOpenSettings: OpenSettings(false); return 0;
+        case wm::kSettingsBadgeClear:
+            if (setBtn_) {
+                setBtn_->setProperty("badge", false);
+                setBtn_->style()->unpolish(setBtn_);
+                setBtn_->style()->polish(setBtn_);
+            }
+            return 0;
+        case wm::kLanguageChanged: ApplyLanguage(static_cast<int>(wParam)); return 0;
+        case wm::kSettingProgress:
+            if (QWidget* progress = FindControl(QStringLiteral("setting_progress"))) progress->show();
+            return 0;
+        case wm::kLinkStateChanged:
+        case wm::kDeviceModeChanged:
+        case wm::kPowerStatus:
+        case wm::kDpiNotice:
+        case wm::kInputHookSwitch: UiTrace(QStringLiteral("message 0x%1").arg(msg, 0, 16)); return 0;
+        default: handled = false; return 0;
+    }
+}
+
+void CMainWnd::RefreshNoDeviceNotice() {
+    QWidget* notice = FindControl(QStringLiteral("No_device_Link"));
+    if (!notice) return;
+    bool anyVisible = false;
+    if (QWidget* list = FindControl(QStringLiteral("device_select_layout"))) {
+        for (QWidget* entry : list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            anyVisible = anyVisible || !entry->isHidden();
+        }
+    }
+    notice->setVisible(!anyVisible);
+}
+
+void CMainWnd::BringToFront() {
+    RefreshNoDeviceNotice();
+    showNormal();
+    raise();
+    activateWindow();
+    emit BroughtToFront();
+}
+
+void CMainWnd::FitToMonitor() {
+    const bool visible = isVisible() && !isMinimized();
+    QSize monitor = options_.monitorSize ? options_.monitorSize() : QSize();
+    if (!monitor.isValid() && screen()) monitor = screen()->geometry().size();
+    SetDpi(ChooseMainWindowScale(monitor));
+    if (screen()) CentreOn(this, screen()->availableGeometry());
+    setVisible(visible);
+}
+
+void CMainWnd::HideToTray() {
+    CloseChildWindows();
+    hide();
+}
+
+void CMainWnd::TrayToggle() {
+    RefreshNoDeviceNotice();
+    const bool visible = isVisible() && !isMinimized();
+    CloseChildWindows();
+    if (visible) {
+        hide();
+    } else {
+        FitToMonitor();
+        BringToFront();
+    }
+}
+
+void CMainWnd::OnMenuClick(const QString& name) {
+    if (name.compare(QLatin1String("exit"), Qt::CaseInsensitive) == 0) {
+        CloseChildWindows();
+        Shutdown();
+        hide();
+        if (options_.quit) options_.quit(0);
+        else QCoreApplication::exit(0);
+    } else if (name.compare(QLatin1String("about_menu"), Qt::CaseInsensitive) == 0) {
+        OpenAbout();
+    } else if (name.compare(QLatin1String("setwnd_menu"), Qt::CaseInsensitive) == 0) {
+        OpenSettings(false);
+    } else {
+        UiTrace(QStringLiteral("menu item %1").arg(name));
+    }
+}
+
+CSetWnd* CMainWnd::OpenSettings(bool anchoredToButton) {
+    if (setWnd_) return nullptr;
+    auto* window = new CSetWnd(this);
+    if (!window->Create()) {
+        delete window;
+        return nullptr;
+    }
+    setWnd_ = window;
+    window->SetDpi(Scale());
+    window->SetMainWindow(this);
+    window->SetLanguageIndex(languageIndex_);
+    if (anchoredToButton && isVisible()) {
+        const QRect main = geometry();
+        window->move(main.right() - Scaled(30, Scale()) - window->width(), main.top() + Scaled(60, Scale()));
+    } else {
+        CentreOn(window, isVisible() ? geometry() : (screen() ? screen()->availableGeometry() : QRect()));
+    }
+    connect(window, &CWindowBase::Closed, this, [this, window] {
+        if (setWnd_ == window) setWnd_ = nullptr;
+        window->deleteLater();
+    });
+    window->Open();
+    return window;
+}
+
+CAboutWnd* CMainWnd::OpenAbout() {
+    if (aboutWnd_) return nullptr;
+    auto* window = new CAboutWnd(this);
+    if (!window->Create()) {
+        delete window;
+        return nullptr;
+    }
+    aboutWnd_ = window;
+    window->setWindowTitle(QStringLiteral("  "));
+    window->SetDpi(Scale());
+    window->FillVersion();
+    CentreOn(window, isVisible() ? geometry() : (screen() ? screen()->availableGeometry() : QRect()));
+    connect(window, &CWindowBase::Closed, this, [this, window] {
+        if (aboutWnd_ == window) aboutWnd_ = nullptr;
+        window->deleteLater();
+    });
+    window->Open();
+    return window;
+}
+
+int CMainWnd::OpenColorPicker(uint32_t initial, uint32_t* chosen) {
+    if (colorWnd_) return -1;
+    auto* window = new CColorSelectWnd(this);
+    if (!window->Create()) {
+        delete window;
+        return -1;
+    }
+    colorWnd_ = window;
+    window->SetDpi(Scale());
+    window->SetColor(initial);
+    window->SetPage(0);
+    CentreOn(window, isVisible() ? geometry() : (screen() ? screen()->availableGeometry() : QRect()));
+    const int result = window->ShowModal();
+    if (result == 1 && chosen) *chosen = window->GetColor();
+    colorWnd_ = nullptr;
+    window->deleteLater();
+    return result;
+}
+
+void CMainWnd::CloseChildWindows() {
+    if (setWnd_) setWnd_->Close(0);
+    if (aboutWnd_) aboutWnd_->Close(0);
+    if (colorWnd_) colorWnd_->Close(0);
+    if (skinFrame_) skinFrame_->close();
+}
+
+void CMainWnd::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    if (tray_) tray_->hide();
+    // A worker waiting for this thread gives up first, so joining cannot hang.
+    workerStop_.request_stop();
+    if (scanner_) scanner_->Stop();
+    scanner_.reset();
+    UiTrace(QStringLiteral("workers stopped"));
+}
+
+bool CMainWnd::Receive(const SkinChangedParam& param) {
+    QWidget* root = Root();
+    if (!root) return false;
+    if (param.bColor) {
+        root->setStyleSheet(QStringLiteral("#%1 { background-color: #%2; border-image: none; }")
+                                .arg(root->objectName())
+                                .arg(param.bkcolor & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+        return true;
+    }
+    QString path = param.bgimage;
+    if (QFileInfo(path).isRelative()) path = Skin::Instance().FilePath(path);
+    if (!QFileInfo::exists(path)) return false;
+    root->setStyleSheet(QStringLiteral("#%1 { border-image: url(\"%2\") 0 0 0 0 stretch stretch; }")
+                            .arg(root->objectName(), path));
+    return true;
+}
+
+void CMainWnd::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) active_ = isActiveWindow();
+    CWindowBase::changeEvent(event);
+}
+
+void CMainWnd::showEvent(QShowEvent* event) {
+    if (!screenHooked_ && windowHandle()) {
+        screenHooked_ = true;
+        // Moving to a monitor of another size refits the window.
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            UiTrace(QStringLiteral("screen changed"));
+            FitToMonitor();
+        });
+    }
+    CWindowBase::showEvent(event);
+}
+
+void CMainWnd::OnDeviceArrived(size_t presenceIndex) {
+    SendMessageFromWorker(wm::kDeviceArrived, static_cast<qintptr>(presenceIndex), 0, workerStop_.get_token());
+}
+
+void CMainWnd::OnDeviceRemoved(size_t presenceIndex) {
+    SendMessageFromWorker(wm::kDeviceRemoved, static_cast<qintptr>(presenceIndex), 0, workerStop_.get_token());
+}
+
+void CMainWnd::OnFirstScanDone() {
+    firstScanDone_.store(true);
+    PostMessage(UwmInstanceMsg(), 0, 0);
+}
+
+}  // namespace pinecrest::ui
