@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "core/hid/allocation_counter.h"
 #include "core/hid/fake_hid.h"
 #include "core/hid/test_descriptors.h"
 
@@ -209,7 +210,10 @@ TEST(HidInterfaceUnpack, ButtonEntriesKeepOnlyTheirRangeAndValuesAreScaled) {
               (std::vector<uint16_t>{4, 5, 6, 7, 8, 9, 0}));
 
     const uint8_t move[5] = {0x00, 0x01, 0xFE, 0x03, 0xFF};
+    const size_t allocationsBefore = testing::AllocationsOnThisThread();
     ASSERT_TRUE(mouse.UnpackReport(move, sizeof move, ReportType::Input));
+    ASSERT_TRUE(keyboard.UnpackReport(keys, sizeof keys, ReportType::Input));
+    EXPECT_EQ(testing::AllocationsOnThisThread(), allocationsBefore) << "unpacking must not allocate";
     const auto& m = mouse.DataEntries(ReportType::Input);
     ASSERT_EQ(m.size(), 4u);  // buttons, X, Y, wheel
     EXPECT_EQ(m[0].usages[0], 1);

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "core/hid/allocation_counter.h"
 #include "core/hid/hid_path.h"
 #include "core/hid/hidapi_backend.h"
 #include "core/hid/hidraw_connection.h"
@@ -168,7 +169,9 @@ TEST_F(HidrawConnectionTest, ReadSkipsOtherCollectionsAndTimesOutWhenNothingIsLe
     Send({0x03, 0xE2, 0x00});
     std::vector<uint8_t> buffer(64);
     size_t n = 0;
+    const size_t allocationsBefore = testing::AllocationsOnThisThread();
     ASSERT_EQ(consumer->Read(buffer, n, 1000), IoStatus::Ok);
+    EXPECT_EQ(testing::AllocationsOnThisThread(), allocationsBefore) << "reading must not allocate";
     EXPECT_EQ(n, 3u);
     EXPECT_EQ(buffer[0], 0x03);
     EXPECT_EQ(buffer[1], 0xE2);
