@@ -1,0 +1,122 @@
+// The keyboard driver's running costs: CPU of one lighting thread with the
+// main window shown and hidden, and the frame rate of the host-driven colour
+// stream against the simulated keyboard with a full-speed USB latency.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "core/devices/data_folders.h"
+#include "core/devices/keyboard_device.h"
+#include "sim/sim_hid_bus.h"
+
+namespace {
+
+using namespace pinecrest;
+using namespace std::chrono_literals;
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct OpenKeyboard {
+    explicit OpenKeyboard(std::chrono::microseconds latency, bool wireless = false) {
+        scratch = std::filesystem::temp_directory_path() /
+                  ("pinecrest_keyboard_bench_" + std::to_string(std::random_device{}()));
+        bus->SetLatency(latency);
+        bus->SetTrafficLogging(false);
+        const auto id = bus->Plug(wireless ? sim::SimDeviceKind::KeyboardReceiver : sim::SimDeviceKind::KeyboardWired);
+        devices::DeviceEnvironment env;
+        env.backend = bus;
+        env.roots = devices::DataRoots{scratch, devices::ProgramFolder() / devices::kDefaultDataFolderName};
+        device = std::make_unique<devices::CUlviraKeyboardDevice>(env, 1);
+        device->DefineFromTables(1);
+        ok = device->OpenCommandInterface(bus->CommandPath(id), wireless);
+        firmware = bus->Firmware(id);
+        if (ok) device->OnOpened();
+    }
+    ~OpenKeyboard() {
+        device.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+    void SetMode(uint8_t mode, uint8_t speed) {
+        auto s = device->GetLightingSettings();
+        s.mode = mode;
+        s.speed = speed;
+        s.brightness = 4;
+        device->SetLightingSettings(s);
+    }
+
+    std::filesystem::path scratch;
+    std::shared_ptr<sim::SimHidBus> bus = std::make_shared<sim::SimHidBus>();
+    std::shared_ptr<sim::CommandFirmware> firmware;
+    std::unique_ptr<devices::CUlviraKeyboardDevice> device;
+    bool ok = false;
+};
+
+// Arg 0: main window shown; 1: hidden. Mode 6 at the fastest speed renders
+// on every clock step, the most an on-screen mode costs.
+void BM_LightingThreadCpu(benchmark::State& state) {
+    const bool hidden = state.range(0) != 0;
+    OpenKeyboard kb(0us);
+    if (!kb.ok) {
+        state.SkipWithError("keyboard did not open");
+        return;
+    }
+    kb.SetMode(6, 4);
+    kb.device->SetMainWindowHidden(hidden);
+    std::this_thread::sleep_for(200ms);
+    double cpu = 0;
+    uint64_t frames = 0, passes = 0;
+    const auto span = 10s;
+    for (auto _ : state) {
+        const uint64_t frames0 = kb.device->EffectFrameCount();
+        const uint64_t passes0 = kb.device->LightingPassCount();
+        const double cpu0 = ProcessCpuSeconds();
+        std::this_thread::sleep_for(span);
+        cpu = ProcessCpuSeconds() - cpu0;
+        frames = kb.device->EffectFrameCount() - frames0;
+        passes = kb.device->LightingPassCount() - passes0;
+    }
+    const double seconds = std::chrono::duration<double>(span).count();
+    state.counters["cpu_ms_per_s"] = 1000.0 * cpu / seconds;
+    state.counters["cpu_percent"] = 100.0 * cpu / seconds;
+    state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;
+    state.counters["wakeups_per_s"] = static_cast<double>(passes) / seconds;
+}
+BENCHMARK(BM_LightingThreadCpu)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// Arg 0: wired; 1: behind the receiver. Host-driven mode 30 at the fastest
+// speed; 1 ms per report and direction.
+void BM_HostDrivenStreamFps(benchmark::State& state) {
+    const bool wireless = state.range(0) != 0;
+    OpenKeyboard kb(1000us, wireless);
+    if (!kb.ok) {
+        state.SkipWithError("keyboard did not open");
+        return;
+    }
+    kb.SetMode(30, 4);
+    std::this_thread::sleep_for(200ms);
+    const auto span = 5s;
+    uint32_t frames = 0;
+    for (auto _ : state) {
+        const uint32_t frames0 = kb.firmware->ColourFrameCount();
+        std::this_thread::sleep_for(span);
+        frames = kb.firmware->ColourFrameCount() - frames0;
+    }
+    state.counters["fps"] = frames / std::chrono::duration<double>(span).count();
+}
+BENCHMARK(BM_HostDrivenStreamFps)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
