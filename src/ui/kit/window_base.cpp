@@ -93,6 +93,7 @@ bool CWindowBase::Create() {
     ApplyScale();
     InitWindow();
     QTimer::singleShot(0, this, [this] {
+        initDelivered_ = true;
         TNotifyUI msg{QString::fromLatin1(notify::kWindowInit), root_, root_->objectName(), 0, 0};
         DeliverNotify(msg);
     });
@@ -258,7 +259,7 @@ void CWindowBase::closeEvent(QCloseEvent* event) {
 }
 
 bool CWindowBase::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == root_) {
+    if (event->type() == QEvent::Resize && watched == root_ && initDelivered_) {
         TNotifyUI msg{QString::fromLatin1(notify::kWindowSize), root_, root_->objectName(), width(), height()};
         DeliverNotify(msg);
     } else if (event->type() == QEvent::MouseButtonPress && watched->property("dragArea").toBool()) {

@@ -111,6 +111,7 @@ private:
     int result_ = 0;
     bool running_ = false;
     bool created_ = false;
+    bool initDelivered_ = false;  // "windowinit" comes before any other notification
     QPointer<QEventLoop> modalLoop_;
     std::map<std::pair<QWidget*, int>, QTimer*> timers_;
 };

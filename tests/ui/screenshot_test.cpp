@@ -1,0 +1,74 @@
+// Renders the windows at both scales into <build>/screenshots so the look can
+// be checked on a machine without a display, and checks that each window
+// keeps its layout's proportions when scaled.
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+
+#include "fake_scanner.h"
+#include "ui/app/color_select_wnd.h"
+#include "ui/app/main_wnd.h"
+#include "ui/app/msg_wnd.h"
+#include "ui/app/set_wnd.h"
+#include "ui_test_support.h"
+
+namespace pinecrest::ui::test {
+namespace {
+
+class ScreenshotTest : public UiTest {
+protected:
+    void Save(QWidget* window, const QString& name, QSize expected) {
+        window->show();
+        ProcessEvents(50);
+        EXPECT_EQ(window->size(), expected) << name.toStdString();
+        const QImage image = window->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QDir(ScreenshotDir()).filePath(name + QStringLiteral(".png"))));
+        // The dark theme: the top-left corner (the caption) is dark.
+        const QColor corner = image.pixelColor(2, 2);
+        EXPECT_LT(corner.lightness(), 60) << name.toStdString();
+    }
+};
+
+TEST_F(ScreenshotTest, MainSettingsColourPickerAndMessageBoxAtBothScales) {
+    for (int dpi : {96, 144}) {
+        const QString suffix = QStringLiteral("_%1dpi").arg(dpi);
+        FakeScanner::Shared scanner;
+        MainWndOptions options;
+        options.makeScanner = [&] { return std::make_unique<FakeScanner>(scanner); };
+        options.monitorSize = [dpi] { return dpi == 144 ? QSize(1920, 1080) : QSize(1366, 768); };
+        options.quit = [](int) {};
+        CMainWnd main(options);
+        ASSERT_TRUE(main.Create());
+        ASSERT_TRUE(WaitFor([&] { return main.isVisible(); }));
+        ProcessEvents(150);
+        Save(&main, QStringLiteral("main_window") + suffix, dpi == 144 ? QSize(1500, 960) : QSize(1000, 640));
+
+        CSetWnd* settings = main.OpenSettings(false);
+        ASSERT_NE(settings, nullptr);
+        ProcessEvents();
+        settings->SetUpdateRecords({{QStringLiteral("Pinecrest 104 Keyboard"), QStringLiteral("1.02"),
+                                     QStringLiteral("1.05"), true, 1},
+                                    {QStringLiteral("Pinecrest Mouse"), QStringLiteral("2.10"), QStringLiteral("2.10"),
+                                     true, 0}});
+        settings->SetUpdateStatus(1);
+        Save(settings, QStringLiteral("settings_window") + suffix, QSize(630, 500) * dpi / 96);
+        settings->Close(0);
+
+        CColorSelectWnd picker(&main);
+        ASSERT_TRUE(picker.Create());
+        picker.SetDpi(dpi);
+        picker.SetColor(0x19C2D6);
+        Save(&picker, QStringLiteral("colour_picker") + suffix, picker.BaseSize() * dpi / 96);
+
+        CMsgWnd box(&main);
+        ASSERT_TRUE(box.Create());
+        box.Setup({}, QStringLiteral("message_text_0"), true, 1);
+        box.SetDpi(dpi);
+        Save(&box, QStringLiteral("message_box") + suffix, box.BaseSize() * dpi / 96);
+        main.Shutdown();
+    }
+}
+
+}  // namespace
+}  // namespace pinecrest::ui::test

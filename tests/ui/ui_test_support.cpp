@@ -1,0 +1,106 @@
+#include "ui_test_support.h"
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QThread>
+
+#include "ui/app/app_paths.h"
+#include "ui/app/startup.h"
+#include "ui/kit/skin.h"
+
+namespace pinecrest::ui::test {
+namespace {
+
+// One QApplication for the test process, headless, with nothing in the real
+// home: settings, data and the single-instance lock live in scratch folders.
+class UiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        home_ = std::make_unique<QTemporaryDir>();
+        const QByteArray root = home_->path().toUtf8();
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+        setenv("XDG_RUNTIME_DIR", root.constData(), 1);
+        setenv("TMPDIR", root.constData(), 1);
+        static int argc = 1;
+        static char name[] = "test_ui";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        Paths() = AppPaths::ForCurrentUser();
+        Skin::Instance().Setup(Paths().SkinDir());
+        RegisterControlClasses();
+    }
+    void TearDown() override {
+        app_.reset();
+        home_.reset();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<QApplication> app_;
+};
+
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+
+}  // namespace
+
+void UiTest::SetUp() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    Paths().userDataDir = dir_->filePath(QStringLiteral("data"));
+    Paths().settingsFile = SettingsFile();
+    Skin::Instance().LoadLanguage(QStringLiteral("lan_en.xml"));
+}
+
+void UiTest::TearDown() {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
+    ProcessEvents(0);
+    dir_.reset();
+}
+
+QString UiTest::SettingsFile() const { return dir_->filePath(QStringLiteral("settings.conf")); }
+QString UiTest::UserDataDir() const { return dir_->filePath(QStringLiteral("data")); }
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void ProcessEvents(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (timer.elapsed() < ms);
+}
+
+void Click(QWidget* widget, QPoint at) {
+    ASSERT_NE(widget, nullptr);
+    const QPointF local = at.x() >= 0 ? QPointF(at) : QPointF(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+QString ScreenshotDir() {
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    dir.mkpath(QStringLiteral("screenshots"));
+    return dir.filePath(QStringLiteral("screenshots"));
+}
+
+}  // namespace pinecrest::ui::test
