@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <initializer_list>
 #include <set>
@@ -173,18 +174,28 @@ std::array<uint8_t, 64> InfoRequest() {
 // ---- steps ---------------------------------------------------------------
 
 void StepEnumeration(const std::shared_ptr<hid::IHidBackend>& backend, std::vector<std::string>& paths) {
-    const bool seen = WaitForPaths(backend, {"vid_379a&pid_0909&mi_01&col04", "vid_320f&pid_221d&mi_01&col04"}, paths);
+    const bool seen = WaitForPaths(
+        backend, {"vid_379a&pid_0909&mi_01&col04", "vid_320f&pid_221d&mi_01&col04", "vid_0c76&pid_1630&mi_03#"}, paths);
     for (const auto& p : paths) Info("path " + p);
-    if (!Check("hidraw-nodes", seen, "keyboard or receiver collections never listed")) return;
-
-    // The kernel device has no USB parent, so hidapi knows no interface
-    // number; the layer has to take it from HID_PHYS.
-    int hidapiInterface = 0;
-    if (hid_device_info* list = hid_enumerate(0x379A, 0x0909)) {
-        hidapiInterface = list->interface_number;
+    // hidapi's own view, for the log: without a USB parent it reports
+    // interface number -1, so the "&mi_" fields above came from HID_PHYS.
+    if (hid_device_info* list = hid_enumerate(0, 0)) {
+        for (hid_device_info* d = list; d; d = d->next) {
+            char row[160];
+            std::snprintf(row, sizeof row, "hidapi %s %04x:%04x interface_number %d usage %04x:%04x", d->path,
+                          d->vendor_id, d->product_id, d->interface_number, d->usage_page, d->usage);
+            Info(row);
+        }
         hid_free_enumeration(list);
     }
-    Info("hidapi interface_number of the keyboard: " + std::to_string(hidapiInterface));
+    if (!Check("hidraw-nodes", seen, "keyboard, receiver or headset collections never listed")) {
+        // What the kernel says about each node, for the log.
+        for (int i = 0; i < 8; ++i) {
+            std::ifstream in("/sys/class/hidraw/hidraw" + std::to_string(i) + "/device/uevent");
+            for (std::string line; std::getline(in, line);) Info("hidraw" + std::to_string(i) + " " + line);
+        }
+        return;
+    }
 
     std::vector<std::string> keyboard;
     for (const auto& p : paths)
@@ -196,6 +207,17 @@ void StepEnumeration(const std::shared_ptr<hid::IHidBackend>& backend, std::vect
     std::string got;
     for (const auto& k : keyboard) got += k + " ";
     Check("interface-and-collections", keyboard == expected, "keyboard paths: " + got);
+}
+
+// The information block as pinecrestctl info prints it, as one hex string.
+std::string PrintedBlock(const std::string& output) {
+    std::string printed;
+    const auto start = output.find("Information block");
+    if (start == std::string::npos) return printed;
+    std::istringstream in(output.substr(output.find('\n', start) + 1));
+    std::string token;
+    while (printed.size() < 2 * channel::kDeviceInfoSize && in >> token && token.size() == 2) printed += token;
+    return printed;
 }
 
 void StepCli(Tool& tool) {
@@ -211,19 +233,18 @@ void StepCli(Tool& tool) {
                            HasLine(list.output, {"mouse", "RT20B11C", "wireless (receiver)"});
     Check("pinecrestctl-list", listed && devicesOk, "exit " + std::to_string(list.exitCode) + ", output not as expected");
 
+    // The headset: one top-level collection (a path without "&col") on interface 3.
+    const bool headsetListed = HasLine(list.output, {"[10]", "headset", "vendor", "0c76:1630", "mi_03#/dev/hidraw"});
+    auto headset = kernel_test::RunCommand({kBin + "pinecrestctl", "info", "headset"}, 60s);
+    std::printf("%s", headset.output.c_str());
+    const std::string headsetInfo = tool.StateField("headset", "info");
+    Check("headset", headsetListed && headset.exitCode == 0 && PrintedBlock(headset.output) == headsetInfo,
+          "listed " + std::to_string(headsetListed) + ", info exit " + std::to_string(headset.exitCode) +
+              ", printed " + PrintedBlock(headset.output) + ", firmware " + headsetInfo);
+
     auto info = kernel_test::RunCommand({kBin + "pinecrestctl", "info", "keyboard"}, 60s);
     std::printf("%s", info.output.c_str());
-    // The printed block, compared with the firmware's own.
-    std::string printed;
-    const auto start = info.output.find("Information block");
-    if (start != std::string::npos) {
-        std::istringstream in(info.output.substr(info.output.find('\n', start) + 1));
-        std::string token;
-        while (printed.size() < 68 && in >> token) {
-            if (token.size() != 2) break;
-            printed += token;
-        }
-    }
+    const std::string printed = PrintedBlock(info.output);
     const std::string firmware = tool.StateField("keyboard", "info");
     Check("pinecrestctl-info", info.exitCode == 0 && printed == firmware,
           "exit " + std::to_string(info.exitCode) + ", printed " + printed + ", firmware " + firmware);
@@ -391,7 +412,9 @@ void StepUnplug(const std::shared_ptr<hid::IHidBackend>& backend, Tool& tool) {
     const int rxVendor = list.IndexOf(detection::kTypeMouseReceiver, detection::kRoleVendor, 0x320F, 0x221D);
     const int rxConsumer = list.IndexOf(detection::kTypeMouseReceiver, detection::kRoleConsumer, 0x320F, 0x221D);
     const std::set<size_t> keyboard = {size_t(kbVendor), size_t(kbConsumer)};
-    const std::set<size_t> everything = {size_t(kbVendor), size_t(kbConsumer), size_t(rxVendor), size_t(rxConsumer)};
+    const int headset = list.IndexOf(detection::kTypeHeadset, detection::kRoleVendor, 0x0C76, 0x1630);
+    const std::set<size_t> everything = {size_t(kbVendor), size_t(kbConsumer), size_t(rxVendor), size_t(rxConsumer),
+                                         size_t(headset)};
     auto set = [](const std::vector<size_t>& v) { return std::set<size_t>(v.begin(), v.end()); };
 
     const bool arrived = PassUntil(backend, pass, [&] { return set(listener.arrived) == everything; });
@@ -401,10 +424,17 @@ void StepUnplug(const std::shared_ptr<hid::IHidBackend>& backend, Tool& tool) {
         return;
 
     listener.arrived.clear();
+    // Without a udev daemon in the guest the monitor has to fall back on the
+    // kernel's own events. Old events are drained first so only the unplug counts.
+    hid::IHidChangeMonitor* monitor = backend->ChangeMonitor();
+    while (monitor && monitor->WaitForChange(std::stop_token{}, 0ms)) {
+    }
     if (!tool.Do("unplug keyboard", "UHID UNPLUGGED")) {
         Fail("unplug", "the tool did not destroy the keyboard");
         return;
     }
+    Check("change-notification", monitor && monitor->WaitForChange(std::stop_token{}, kKernelSettle),
+          monitor ? "no change signalled after the unplug" : "the backend has no change monitor");
     const bool removed = PassUntil(backend, pass, [&] { return set(listener.removed) == keyboard; });
     const bool receiverKept = list.Entry(size_t(rxVendor)).present && list.Entry(size_t(rxConsumer)).present;
     Check("unplug", removed && listener.removed.size() == 2 && receiverKept && listener.arrived.empty(),
@@ -430,7 +460,8 @@ int main() {
         std::printf("KTEST DONE\n");
         return 1;
     }
-    const bool plugged = tool.Do("plug keyboard", "UHID PLUGGED") && tool.Do("plug mouse-receiver", "UHID PLUGGED");
+    const bool plugged = tool.Do("plug keyboard", "UHID PLUGGED") && tool.Do("plug mouse-receiver", "UHID PLUGGED") &&
+                         tool.Do("plug headset", "UHID PLUGGED");
     if (!Check("uhid-plug", plugged, "the tool could not create the devices")) {
         std::printf("KTEST DONE\n");
         return 1;
