@@ -35,7 +35,7 @@ enum class IoStatus {
 struct OpenMode {
     bool read = true;
     bool write = true;
-    bool exclusive = false;
+    bool exclusive = false;  // no other writer; hidraw has no sharing modes and ignores it
 };
 
 // One opened top-level collection. Read and Write may each be used by one

@@ -42,6 +42,7 @@ TEST(ParsePathField, ReadsHexFieldsIgnoringCase) {
         {"\\\\?\\HID#VID_0C76&PID_1630&MI_03#7&1a2b", "&mi_", 3},
         {"\\\\?\\HID#VID_0C76&PID_1630&MI_03#7&1a2b", "vid_", 0x0C76},
         {"hid#vid_320f&pid_50ef&MI_01&COL0A#x", "&col", 0x0A},
+        {"hid#vid_320f&pid_50ef&MI_01&COL0A#x", "&mi_", 1},
         {"hid#vid_0c76&pid_1630&mi_03#/dev/hidraw7", "&col", 0},  // single collection: no field
         {"hid#vid_0c76&pid_1630#/dev/hidraw7", "&mi_", 0},
         {"hid#vid_&pid_1630", "vid_", 0},  // field present but empty
