@@ -18,6 +18,7 @@
 // members must stop the threads in its destructor (StopAllThreads).
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -202,6 +203,8 @@ public:
     virtual int ApplyProfileLighting() { return 0; }
     virtual void OnOpened() {}
     virtual void OnSyncRequest() {}
+    // How long the UI waits after OnSyncRequested before it calls OnSyncRequest.
+    virtual std::chrono::milliseconds SyncRequestDelay() const { return kSyncRequestDelay; }
     virtual void RefreshPowerStatus() {}
     virtual bool IsReachable() { return true; }
     virtual int LoadProfileToPages() { return 0; }
@@ -246,6 +249,9 @@ protected:
     channel::CCommandChannel channel_;
     NotificationChannel notifications_;
     LightRecordStore lights_;
+    // State of the base renderers for families that draw with them; touched
+    // only by the lighting thread.
+    AnimationState animation_{};
     profiles::ProfileStore profileStore_;
     profiles::LightingNameLists nameLists_;
 
