@@ -2,20 +2,6 @@
 
 namespace pinecrest::sim {
 
-const std::array<MouseButtonCode, kMouseButtons> kMouseFactoryButtonCodes = {{
-    {0x10, 1, 0},    // left
-    {0x10, 2, 0},    // right
-    {0x10, 4, 0},    // middle
-    {0x10, 16, 0},   // forward
-    {0x10, 8, 0},    // back
-    {0x13, 1, 0},    // DPI up
-    {0x13, 2, 0},    // DPI down
-    {0x13, 3, 0},    // DPI cycle
-    {0xA0, 27, 0},   // profile key
-    {0x16, 144, 1},  // wheel up
-    {0x14, 120, 2},  // wheel down
-}};
-
 namespace {
 
 constexpr size_t kSettingsStride = 128;

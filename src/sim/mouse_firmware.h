@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <memory>
 
+#include "core/keycodes/mouse_layout_key_table.h"
 #include "sim/command_firmware.h"
 
 namespace pinecrest::sim {
 
 inline constexpr size_t kMouseSlots = 16;
-inline constexpr size_t kMouseButtons = 11;
+inline constexpr size_t kMouseButtons = keycodes::kMousePositions;
 inline constexpr uint16_t kMouseSensorCode = 13093;
 inline constexpr uint8_t kMouseDpiStep = 100;
 inline constexpr uint8_t kMouseSliderPositions = 104;
@@ -26,11 +27,11 @@ inline constexpr size_t kLowestDpiLow = 14;
 inline constexpr size_t kLowestDpiHigh = 15;
 }  // namespace mouse_info_byte
 
-struct MouseButtonCode {
-    uint8_t type, code1, code2;
-};
-// Factory code of each button position, as the mouse reports it.
-extern const std::array<MouseButtonCode, kMouseButtons> kMouseFactoryButtonCodes;
+using MouseButtonCode = keycodes::LayoutKeyCode;
+// Factory code of each button position, as the mouse reports it: the driver's
+// own layout table, so the two cannot drift apart.
+inline constexpr const std::array<MouseButtonCode, kMouseButtons>& kMouseFactoryButtonCodes =
+    keycodes::kMouseLayoutKeyTable;
 // The slot that holds button `position`'s factory code.
 size_t MouseFactorySlotOfButton(size_t position);
 

@@ -49,11 +49,14 @@ public:
     // [worker] A key on the device was pressed or released (layout position).
     virtual void OnKeyEvent(CUlviraUSBDevice& /*device*/, int /*position*/, bool /*pressed*/) {}
     // [worker] The device changed its settings (or, with `profileChanged`, its
-    // profile). The UI waits kSyncRequestDelay and then calls the device's
-    // OnSyncRequest on its own thread.
+    // profile). The UI waits the device's SyncRequestDelay() and then calls the
+    // device's OnSyncRequest on its own thread.
     virtual void OnSyncRequested(CUlviraUSBDevice& /*device*/, bool /*profileChanged*/) {}
     // A message for the user.
     virtual void OnDeviceMessage(CUlviraUSBDevice& /*device*/, DeviceMessage /*message*/, int /*value*/) {}
+    // The device re-read its settings after a sync request and reports the
+    // hardware profile it found active (the main window's message 0xD00).
+    virtual void OnSettingsResynced(CUlviraUSBDevice& /*device*/, int /*activeProfile*/) {}
 };
 
 }  // namespace pinecrest::devices

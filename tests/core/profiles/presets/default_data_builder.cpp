@@ -199,21 +199,8 @@ const std::vector<ModePreset>& MousePadModes() {
 }
 const std::vector<ModePreset>& HeadsetModes() { return MousePadModes(); }
 
-const std::array<MouseKeyCode, 11>& MouseLayoutKeyTable() {
-    static constexpr std::array<MouseKeyCode, 11> kTable{{
-        {0x10, 1, 0},     // left button
-        {0x10, 2, 0},     // right button
-        {0x10, 4, 0},     // middle button
-        {0x10, 16, 0},    // forward
-        {0x10, 8, 0},     // back
-        {0x13, 1, 0},     // DPI up
-        {0x13, 2, 0},     // DPI down
-        {0x13, 3, 0},     // DPI cycle
-        {0xA0, 27, 0},    // GM key
-        {0x16, 144, 1},   // DPI shift
-        {0x14, 120, 2},   // fire key (two presses)
-    }};
-    return kTable;
+const std::array<MouseKeyCode, keycodes::kMousePositions>& MouseLayoutKeyTable() {
+    return keycodes::kMouseLayoutKeyTable;
 }
 
 const std::array<std::array<int32_t, 10>, 12>& BuiltInEqPresets() {

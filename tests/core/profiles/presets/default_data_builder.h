@@ -10,6 +10,8 @@
 
 #include <json/value.h>
 
+#include "core/keycodes/mouse_layout_key_table.h"
+
 namespace pinecrest::profiles::defaults {
 
 struct ModePreset {
@@ -24,11 +26,9 @@ const std::vector<ModePreset>& MouseModes();     // 0-11
 const std::vector<ModePreset>& MousePadModes();  // 0-8
 const std::vector<ModePreset>& HeadsetModes();   // 0-8
 
-struct MouseKeyCode {
-    uint8_t type, code1, code2;
-};
+using MouseKeyCode = keycodes::LayoutKeyCode;
 // Factory code of each of the mouse's 11 on-screen key positions.
-const std::array<MouseKeyCode, 11>& MouseLayoutKeyTable();
+const std::array<MouseKeyCode, keycodes::kMousePositions>& MouseLayoutKeyTable();
 
 // Gains of bands 0-9 of the built-in equaliser presets 1-12 (row 0 is preset 1).
 const std::array<std::array<int32_t, 10>, 12>& BuiltInEqPresets();
