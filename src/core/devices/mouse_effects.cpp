@@ -60,10 +60,6 @@ void RenderFlow(std::span<LightRecord> lights, const LightingSettings& settings,
 
 void RenderWave(std::span<LightRecord> lights, const LightingSettings& settings, AnimationState& animation) {
     const int n = static_cast<int>(lights.size());
-    // The head runs past the last light until its tail has left too.
-    const int limit = n + kWaveTail;
-    animation.phase = StepPhase(true, limit, animation.phase, 1);
-    if (animation.phase == 0) animation.colourIndex = static_cast<uint8_t>((animation.colourIndex + kWaveColourStep) % kWheelSteps);
     const Rgb colour = settings.colourful ? WheelColour(animation.colourIndex) : Fixed(settings);
     const int head = animation.phase;
     for (int i = 0; i < n; ++i) {
@@ -73,6 +69,11 @@ void RenderWave(std::span<LightRecord> lights, const LightingSettings& settings,
         const int intensity = behind >= 0 && behind < kWaveTail ? 255 - behind * kWaveTailFade : 0;
         Paint(lights[static_cast<size_t>(i)], intensity ? colour : Rgb{}, ScaledBrightness(settings, intensity));
     }
+    // The head runs past the last light until its tail has left too; each
+    // pass takes the next wheel colour.
+    animation.phase = StepPhase(true, n + kWaveTail, animation.phase, 1);
+    if (animation.phase == 0)
+        animation.colourIndex = static_cast<uint8_t>((animation.colourIndex + kWaveColourStep) % kWheelSteps);
 }
 
 void RenderReactive(std::span<LightRecord> lights, const LightingSettings& settings) {

@@ -30,7 +30,7 @@ DeviceEnvironment SimFixture::Environment() {
     return env;
 }
 
-std::vector<SimFixture::Sent> SimFixture::SentOn(sim::SimDeviceId id) const {
+std::vector<Sent> SimFixture::SentOn(sim::SimDeviceId id) const {
     const std::string path = bus->CommandPath(id);
     std::vector<Sent> out;
     for (const auto& r : bus->Traffic()) {
@@ -40,7 +40,7 @@ std::vector<SimFixture::Sent> SimFixture::SentOn(sim::SimDeviceId id) const {
     return out;
 }
 
-std::vector<SimFixture::Sent> SimFixture::SentOn(sim::SimDeviceId id, uint8_t command) const {
+std::vector<Sent> SimFixture::SentOn(sim::SimDeviceId id, uint8_t command) const {
     std::vector<Sent> out;
     for (const Sent& s : SentOn(id))
         if (s.command == command) out.push_back(s);

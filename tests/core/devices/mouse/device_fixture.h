@@ -63,19 +63,21 @@ private:
 inline constexpr int kMouseRow = 0;
 inline constexpr int kPadRow = 2;
 
+// A host-to-device packet on a command interface.
+struct Sent {
+    uint8_t command;
+    int length;
+    int offset;
+    friend bool operator==(const Sent&, const Sent&) = default;
+};
+
 class SimFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     DeviceEnvironment Environment();
-    // Host-to-device packets on `id`'s command interface: (command, length, offset).
-    struct Sent {
-        uint8_t command;
-        int length;
-        int offset;
-        friend bool operator==(const Sent&, const Sent&) = default;
-    };
+    // Packets the host sent on `id`'s command interface, in order.
     std::vector<Sent> SentOn(sim::SimDeviceId id) const;
     std::vector<Sent> SentOn(sim::SimDeviceId id, uint8_t command) const;
     // Waits (real time) until the device's lighting loop has made `passes` passes
