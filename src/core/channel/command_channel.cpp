@@ -137,6 +137,14 @@ int CCommandChannel::RunExchange(std::span<const uint8_t> request, std::span<uin
     return result;
 }
 
+bool CCommandChannel::WriteOutputReport(std::span<const uint8_t> report, int timeoutMs) {
+    if (!open_.load() || report.empty()) return false;
+    // Not under the I/O lock: a report is not part of an exchange, and a
+    // command waiting for its reply must not hold it back.
+    size_t written = 0;
+    return Record(wireless_.load()).Write(report.data(), report.size(), &written, timeoutMs);
+}
+
 // ---- Transfers ----------------------------------------------------------------
 
 int CCommandChannel::SendSingle(Command command, uint8_t length, uint16_t offset,

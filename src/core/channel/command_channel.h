@@ -56,6 +56,11 @@ public:
     void SetPaused(bool paused) { paused_.store(paused); }
     bool IsPaused() const { return paused_.load(); }
 
+    // One output report (byte 0 = report ID) on the record in use, outside the
+    // command exchanges: for a device that takes other reports besides the
+    // command packets on its interface. False when not open or not written.
+    bool WriteOutputReport(std::span<const uint8_t> report, int timeoutMs);
+
     const hid::CHidInterface& WiredInterface() const { return wiredRecord_; }
     const hid::CHidInterface& WirelessInterface() const { return wirelessRecord_; }
 

@@ -39,7 +39,10 @@ std::optional<uint16_t> NotificationChannel::ReadCode(NotificationLink link, int
     if (!r.hid.Read(r.buffer, length, &got, timeoutMs) || got == 0) return std::nullopt;
     if (!r.hid.UnpackReport(r.buffer, got, hid::ReportType::Input)) return uint16_t{0};
     const auto& entries = r.hid.DataEntries(hid::ReportType::Input);
-    if (entries.empty() || entries[0].usages.empty()) return uint16_t{0};
+    // A collection that also carries other reports (the headset's command
+    // replies) leaves the first entry as the last notification set it; such a
+    // report carries no code.
+    if (entries.empty() || entries[0].reportId != r.buffer[0] || entries[0].usages.empty()) return uint16_t{0};
     return entries[0].usages[0];
 }
 
