@@ -22,6 +22,31 @@ TEST_F(KeyboardEffects, ColumnWaveStartsEachColumnSevenStepsFurther) {
     EXPECT_EQ(lights[kKeyMatrix[5][5]], LightRecord{}) << "position 126 is not a key light";
 }
 
+// First frame from phase 0, forwards, at level 4: where each wave reads its
+// table for two neighbouring columns, rows or key-order entries.
+TEST_F(KeyboardEffects, WavesStepTheirTablesAcrossTheKeyboard) {
+    struct Case {
+        int mode;
+        int position;
+        int intensity;
+        Rgb colour;
+    };
+    const Rgb fixed{11, 22, 33};
+    const Case cases[] = {
+        {2, kKeyMatrix[0][1], kCurve2[1], fixed},      {2, kKeyMatrix[1][1], kCurve2[26], fixed},
+        {4, kKeyOrder[0], kCurve96[1], fixed},         {4, kKeyOrder[1], kCurve96[6], fixed},
+        {19, kKeyMatrix[4][0], kRowFade[2], fixed},    {19, kKeyMatrix[4][1], kRowFade[6], fixed},
+        {41, kKeyMatrix[4][0], 255, kColourWheel[2]},  {41, kKeyMatrix[4][1], 255, kColourWheel[9]},
+    };
+    for (const Case& c : cases) {
+        engine.ClearEffectBuffers();
+        lights.fill(LightRecord{});
+        Render(Settings(c.mode));
+        EXPECT_EQ(lights[c.position].brightness, c.intensity * 255 / 256) << c.mode << " @" << c.position;
+        EXPECT_EQ(ColourOf(lights[c.position]), c.colour) << c.mode << " @" << c.position;
+    }
+}
+
 TEST_F(KeyboardEffects, RingWaveIgnoresTheFixedColour) {
     for (int frame = 0; frame < 3; ++frame) Render(Settings(3));
     EXPECT_EQ(state().phase2, 6);
