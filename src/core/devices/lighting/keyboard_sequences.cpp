@@ -75,7 +75,9 @@ void Restart(KeyboardEffectState& s) {
 
 void RenderOpeningSequence(KeyboardEffectFrame& f) {
     auto& s = f.state;
-    if (!s.sequenceStarted) Restart(s);
+    // Counters left by another mode (no buffer clear between them) restart
+    // the show instead of indexing past its tables.
+    if (!s.sequenceStarted || s.limit > kSweepLength) Restart(s);
     switch (s.stage) {
         case 0:  // the sweep, lit entry by entry, each pass 22 entries shorter
             DecayKeyOrder(s, 13);
@@ -105,7 +107,7 @@ void RenderOpeningSequence(KeyboardEffectFrame& f) {
         case 2:  // rings light from the outside in
             DecayKeyOrder(s, 13);
             if (s.counterP > 0) {
-                --s.counterP;
+                s.counterP = std::min(s.counterP, kRingCount) - 1;
                 SetRing(s, s.counterP, [](uint8_t) { return kSweepGlow; });
             } else if (s.glow[kCentre] == 0) {
                 s.stage = 3;
@@ -114,6 +116,7 @@ void RenderOpeningSequence(KeyboardEffectFrame& f) {
             }
             break;
         case 3: {  // the inner rings breathe three times
+            s.counterP = std::clamp(s.counterP, 0, 127);
             const uint8_t g = kBreathingCurve[static_cast<std::size_t>(s.counterP)];
             SetRing(s, 0, [g](uint8_t) { return g; });
             SetRing(s, 1, [g](uint8_t) { return g; });

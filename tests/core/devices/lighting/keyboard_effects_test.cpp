@@ -142,6 +142,20 @@ TEST_F(KeyboardEffects, RippleRunsOffTheBoardAndGoesDark) {
                             [](uint8_t g) { return g == 0; }));
 }
 
+TEST_F(KeyboardEffects, EdgeRippleLeavesBothCornersAgainAndAgain) {
+    const uint8_t nearTopLeft = kKeyMatrix[1][1];
+    const uint8_t nearBottomRight = kKeyMatrix[21][5];
+    int topLeftFlashes = 0;
+    int bottomRightFlashes = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        Render(Settings(28));
+        topLeftFlashes += state().glow[nearTopLeft] == StepKeyGlow(255, 28);
+        bottomRightFlashes += state().glow[nearBottomRight] == StepKeyGlow(255, 28);
+    }
+    EXPECT_GE(topLeftFlashes, 3);
+    EXPECT_GE(bottomRightFlashes, 3);
+}
+
 TEST_F(KeyboardEffects, HorizontalRippleKeepsToThePressedRow) {
     Render(Settings(44));
     engine.OnKeyEvent(51, true);

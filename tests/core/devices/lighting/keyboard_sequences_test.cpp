@@ -47,3 +47,20 @@ TEST_F(KeyboardSequences, LoopingSequencePassesEveryStageAndStartsOver) {
 
 }  // namespace
 }  // namespace pinecrest::devices
+
+namespace pinecrest::devices {
+namespace {
+
+// The device may change modes without the buffers being cleared; the
+// sequences then pick up counters another effect left behind.
+TEST_F(KeyboardSequences, SwitchingModesWithoutClearingKeepsEverySequenceInRange) {
+    const int modes[] = {13, 43, 9, 28, 13, 24, 43, 17};
+    for (int frame = 0; frame < 6000; ++frame) {
+        Render(Settings(modes[(frame / 37) % 8], 4, frame % 3 != 0, 1));
+        ASSERT_LE(state().stage, 6);
+        ASSERT_LE(state().limit, static_cast<int>(kSweep.size()));
+    }
+}
+
+}  // namespace
+}  // namespace pinecrest::devices
