@@ -61,7 +61,7 @@ TEST(BaseRenderers, BreathingBackwardsRunsTheCurveFromTheEnd) {
     EXPECT_EQ(lights[0].brightness, 0);
     RenderBreathing(lights, Settings(4, 0, 0, 0), anim);
     EXPECT_EQ(anim.phase, 126);
-    EXPECT_EQ(lights[0].brightness, 1 * 255 / 256 + 0);
+    EXPECT_EQ(lights[0].brightness, kBreathingCurve[126] * 255 / 256);
 }
 
 TEST(BaseRenderers, ColourfulBreathingVisitsThirteenColours) {
