@@ -129,7 +129,7 @@ mode="${PINECREST_KERNEL_TEST_ACCEL:-auto}"
 if [[ "$mode" == kvm ]]; then
     accel=(-accel kvm -cpu host)
 elif [[ "$mode" == auto && -r /dev/kvm && -w /dev/kvm ]]; then
-    if run_qemu 20 "$work/kvm-probe.log" -accel kvm -cpu host -- ktest_probe &&
+    if run_qemu 15 "$work/kvm-probe.log" -accel kvm -cpu host -- ktest_probe &&
         tr -d '\r' < "$work/kvm-probe.log" | grep -q '^KTEST PROBE-OK'; then
         accel=(-accel kvm -cpu host)
     else

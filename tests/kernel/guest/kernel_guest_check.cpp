@@ -429,12 +429,24 @@ void StepUnplug(const std::shared_ptr<hid::IHidBackend>& backend, Tool& tool) {
     hid::IHidChangeMonitor* monitor = backend->ChangeMonitor();
     while (monitor && monitor->WaitForChange(std::stop_token{}, 0ms)) {
     }
+    // A notification reader waits forever; the unplug itself has to end its read.
+    hid::CHidInterface waiting(backend);
+    const bool waitingOpen = waiting.Open(list.Entry(size_t(kbConsumer)).path, true, false, true, false);
+    auto pending = std::async(std::launch::async, [&] {
+        std::array<uint8_t, 64> b{};
+        size_t r = 0;
+        return waitingOpen && waiting.Read(b.data(), b.size(), &r, hid::kInfiniteTimeout);
+    });
     if (!tool.Do("unplug keyboard", "UHID UNPLUGGED")) {
         Fail("unplug", "the tool did not destroy the keyboard");
         return;
     }
     Check("change-notification", monitor && monitor->WaitForChange(std::stop_token{}, kKernelSettle),
           monitor ? "no change signalled after the unplug" : "the backend has no change monitor");
+    const bool ended = pending.wait_for(kKernelSettle) == std::future_status::ready;
+    if (!ended) waiting.Close();  // so the test can go on
+    Check("unplug-ends-read", waitingOpen && ended && !pending.get(),
+          !waitingOpen ? "could not open the consumer collection" : ended ? "read reported success" : "read still waiting");
     const bool removed = PassUntil(backend, pass, [&] { return set(listener.removed) == keyboard; });
     const bool receiverKept = list.Entry(size_t(rxVendor)).present && list.Entry(size_t(rxConsumer)).present;
     Check("unplug", removed && listener.removed.size() == 2 && receiverKept && listener.arrived.empty(),
