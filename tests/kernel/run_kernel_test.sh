@@ -159,4 +159,10 @@ if [[ "$failures" -ne 0 ]]; then
     echo "$failures step(s) failed; full console log: $log"
     exit 1
 fi
+# A sanitizer build reports after the last step, through the exit status.
+if ! tr -d '\r' < "$log" | grep -q '^KTEST GUEST-EXIT 0$'; then
+    echo "the guest program did not exit cleanly; full console log: $log"
+    grep -E 'Sanitizer|runtime error' "$log" | head -n 20 || true
+    exit 1
+fi
 echo "all kernel steps passed"
