@@ -1,0 +1,81 @@
+#pragma once
+// The page of one device in the main window: the device picture on its
+// "SelectPanel" with a "key_N" button per key and a "light_N" button per
+// light, the function tabs and their pages. Built from the family's device
+// layout; the driver (CUlviraUSBDevice) stays the owner of every value shown.
+//
+// UI thread only. PushLightColours reads the driver's light records (a locked
+// snapshot), so the lighting thread may keep rendering meanwhile.
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "core/devices/usb_device.h"
+
+class QStackedWidget;
+
+namespace pinecrest::ui {
+
+class CWindowBase;
+class CDeviceKeyButtonUI;
+class CSelectPanelUI;
+
+class CDevicePageUI : public QWidget {
+    Q_OBJECT
+public:
+    // `layout` is the root built from the device layout; the page takes it.
+    CDevicePageUI(devices::CUlviraUSBDevice& device, QWidget* layout, QWidget* parent = nullptr);
+    ~CDevicePageUI() override;
+
+    devices::CUlviraUSBDevice& Device() { return device_; }
+
+    // Finds "SelectPanel" and binds its "key_N" / "light_N" buttons (N below
+    // the device's key and light counts); lights start white at full
+    // brightness. Called by the constructor; again after a count changes.
+    void BindControls();
+
+    // Shows the driver's light records on the light buttons (colour and
+    // brightness of each record).
+    void PushLightColours();
+
+    // Asks the driver which page the type selects and shows it.
+    devices::FunctionPageSelection SetFunctionPage(int type);
+    int FunctionPage() const { return device_.GetFunctionPage(); }
+
+    // Gives every key button its tooltip and key-set mark from the driver's
+    // current key list (keyboards and mice).
+    void RefreshKeyCaptions();
+
+    // The first control below this page with that name, or null.
+    QWidget* FindSubControl(const QString& name) const;
+
+    CSelectPanelUI* SelectPanel() const { return selectPanel_; }
+    // Bound buttons by index; null where the layout has none.
+    CDeviceKeyButtonUI* KeyButton(int index) const;
+    CDeviceKeyButtonUI* LightButton(int index) const;
+    int BoundKeyCount() const;
+    int BoundLightCount() const;
+
+private:
+    devices::CUlviraUSBDevice& device_;
+    QWidget* layout_ = nullptr;
+    CSelectPanelUI* selectPanel_ = nullptr;
+    QStackedWidget* functionSwitch_ = nullptr;     // "device_function_switch"
+    QStackedWidget* keyFunctionSwitch_ = nullptr;  // "device_key_function_switch"
+    std::vector<CDeviceKeyButtonUI*> keys_;
+    std::vector<CDeviceKeyButtonUI*> lights_;
+};
+
+// The device layout of row `familyRow` of the detection family tables
+// (detection::kDefinitionTable, "XML\\DeviceXml\\...") built
+// into a page for `device`, inside `owner` (its controls' notifications reach
+// the owner). Null, logged, when the row or its layout is unknown.
+std::unique_ptr<CDevicePageUI> CreateDevicePage(int familyRow, devices::CUlviraUSBDevice& device, CWindowBase& owner);
+
+// Registers the custom control classes of the device pages with the control
+// factory (idempotent).
+void RegisterDeviceControls();
+
+}  // namespace pinecrest::ui
