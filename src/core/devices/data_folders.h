@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/platform/product.h"
+
 namespace pinecrest::devices {
 
-inline constexpr std::string_view kProductFolderName = "NORDA Pinecrest 104";
+inline constexpr std::string_view kProductFolderName = pinecrest::kProductName;
 inline constexpr std::string_view kDefaultDataFolderName = "DefaultData";
 
 // $XDG_DATA_HOME, or ~/.local/share when it is unset or not absolute.

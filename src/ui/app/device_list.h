@@ -1,0 +1,253 @@
+#pragma once
+// The device list of the main window: one list entry, one page and one power
+// entry per device object, grown in step so an entry's list position equals
+// its page index. Arrivals and removals of supported interfaces (from the
+// detection thread, handed over synchronously) open, switch and close the
+// device objects and show or hide their entries; the entry timers refresh the
+// picture, check and watch the link of receiver devices and show the power.
+//
+// Everything here runs on the UI thread.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "core/detection/interface_presence.h"
+#include "core/devices/device_observer.h"
+#include "core/devices/usb_device.h"
+
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+
+namespace pinecrest::ui {
+
+class CWindowBase;
+class CDevicePageUI;
+class CDeviceList;
+
+// Entry timer ids (per list entry).
+namespace entry_timer {
+inline constexpr int kLightColours = 1000;
+inline constexpr int kLinkCheck = 1001;
+inline constexpr int kSyncRequest = 1002;
+inline constexpr int kPowerRefresh = 1005;
+inline constexpr int kLinkWatch = 1007;
+}  // namespace entry_timer
+
+// One list entry. Its option "device_select" selects the device; the
+// entry's images and name follow its kind.
+class CDeviceOptionUI : public QWidget {
+    Q_OBJECT
+public:
+    explicit CDeviceOptionUI(QWidget* parent = nullptr);
+    ~CDeviceOptionUI() override;
+
+    // Image prefix and name text id of a kind ("kb", "kb_device_name_text").
+    struct KindLook {
+        QString imagePrefix;
+        QString nameTextId;
+    };
+    // Kind 3 with a sub-kind other than 0 or 1 has no look (nothing changes).
+    static bool LookOfKind(int kind, int subKind, KindLook& out);
+
+    void SetKind(int kind, int subKind);
+    int Kind() const { return kind_; }
+    int SubKind() const { return subKind_; }
+    QString ImagePath(int which) const;  // 0 normal, 1 selected, 2 sync normal, 3 sync selected
+
+    void SetDevice(devices::CUlviraUSBDevice* device) { device_ = device; }
+    devices::CUlviraUSBDevice* GetDevice() const { return device_; }
+    void BindDevicePage(const QString& tabName, int index);
+    int GetDevicePageIndex() const { return pageIndex_; }
+    void SetPowerSwitch(const QString& containerName, int index);
+    int GetPowerIndex() const { return powerIndex_; }
+    void SetPowerIndex(int index) { powerIndex_ = index; }
+    void SetDevicePageIndex(int index) { pageIndex_ = index; }
+
+    bool IsShown() const { return shown_; }
+    void setVisible(bool visible) override;
+
+    bool IsDeviceSelected() const;
+    void SetDeviceSelected(bool selected);
+    bool IsSynchroSelected() const;
+    void SetSynchroSelected(bool selected);
+    void SetGroup(const QString& group);
+    QString Group() const { return group_; }
+    void SetNameText(const QString& text);
+    QString NameText() const;
+
+    int LinkRetries() const { return linkRetries_; }
+    void CountLinkRetry() { linkRetries_ = (linkRetries_ + 1) % 20; }
+    void ResetLinkRetries() { linkRetries_ = 0; }
+
+    QWidget* SelectOption() const;
+    QWidget* SynchroOption() const;
+
+signals:
+    // The user activated the entry ("selectchanged" of "device_select").
+    void Activated(CDeviceOptionUI* entry);
+
+private:
+    void ApplyImages();
+
+    devices::CUlviraUSBDevice* device_ = nullptr;
+    int kind_ = 0;
+    int subKind_ = 0;
+    std::array<QString, 4> images_;
+    QString powerContainer_;
+    QString tabName_;
+    QString group_;
+    int pageIndex_ = -1;
+    int powerIndex_ = -1;
+    bool shown_ = true;
+    int linkRetries_ = 0;
+    QPointer<QWidget> selectOption_;
+    QPointer<QWidget> synchroOption_;
+    QPointer<QLabel> nameLabel_;
+};
+
+// One power entry: battery text and bar, charging image, wireless mark and,
+// for mouse pads, the phone type.
+class CMpDevicePowerUI : public QWidget {
+    Q_OBJECT
+public:
+    explicit CMpDevicePowerUI(QWidget* parent = nullptr);
+
+    void SetKind(int kind, int subKind);
+    int Kind() const { return kind_; }
+    void SetPowerVisible(bool visible);
+    bool PowerVisible() const;
+    // The power record: byte 0 battery percentage, 1 charging state, 3
+    // wireless flag, 5 phone type. At most 64 bytes are taken.
+    void ShowPowerStatus(const uint8_t* bytes, size_t length);
+
+    QString ValueText() const;
+    int ProgressValue() const;
+    bool ProgressVisible() const;
+    bool WirelessMarkVisible() const;
+    QString StatusImage() const { return statusImage_; }
+    // Empty when no phone type is shown (every kind but the mouse pad).
+    QString PhoneTextId() const { return phoneTextId_; }
+    QString PhoneImage() const { return phoneImage_; }
+
+private:
+    int kind_ = 0;
+    int subKind_ = 0;
+    std::array<uint8_t, 64> record_{};
+    QString statusImage_;
+    QString phoneTextId_;
+    QString phoneImage_;
+    QLabel* value_ = nullptr;
+    QLabel* wireless_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* phone_ = nullptr;
+    QWidget* layout_ = nullptr;
+};
+
+// What the list needs to build a device's page. The real one is the device
+// page factory; tests may give their own.
+using DevicePageFactory =
+    std::function<std::unique_ptr<QWidget>(int familyRow, devices::CUlviraUSBDevice& device, CWindowBase& owner)>;
+
+class CDeviceList : public QObject {
+    Q_OBJECT
+public:
+    CDeviceList(CWindowBase& window, detection::PresenceList& presence, devices::DeviceEnvironment environment);
+    ~CDeviceList() override;
+
+    // Finds (or adds) the containers "device_select_layout", "device_switch",
+    // "device_power_switch" and "No_device_Link" in the window.
+    void Attach();
+    // Entries of the mouse, keyboard and mouse pad rows, hidden.
+    void CreateStartupEntries();
+
+    // ---- Worker reports (already on the UI thread) ---------------------------
+    void OnDeviceArrived(size_t presenceIndex);
+    void OnDeviceRemoved(size_t presenceIndex);
+    // A device reachable (1) or not (0): wParam is its family-table index.
+    void OnDeviceModeChanged(int familyIndex, bool reachable);
+    void OnLinkStateChanged(int code);
+    // A timer of an entry fired.
+    void OnEntryTimer(CDeviceOptionUI* entry, int id);
+    bool IsEntry(QWidget* widget) const;
+
+    // ---- Operations ---------------------------------------------------------
+    // Position of the new entry, or -1 (no family row, or a build failed).
+    int CreateDeviceEntry(size_t presenceIndex, int attachRole);
+    void DestroyDeviceEntry(int familyRow);
+    void ConnectInterface(size_t presenceIndex);
+    void DisconnectInterface(size_t presenceIndex);
+    void SwitchDualMode(size_t presenceIndex);
+    void ShowDeviceEntry(int position, bool show, bool select);
+    void HideDeviceEntry(int position);
+    void RemoveDeviceEntry(int powerIndex, int pageIndex);
+    void SetSyncAvailable(bool available);
+    void SetBusy(bool lockList, bool enabled);
+    bool ListEnabled() const { return listEnabled_; }
+
+    devices::CUlviraUSBDevice* CurrentDevice() const;
+    CDevicePageUI* CurrentPage() const;
+    QWidget* CurrentPageWidget() const;
+    int SelectedPosition() const { return selected_; }
+    void SelectionChanged(CDeviceOptionUI* entry);
+    // Nearest shown entry before / after the selected one; false at the end.
+    bool SelectPrevious();
+    bool SelectNext();
+
+    int EntryCount() const { return static_cast<int>(entries_.size()); }
+    CDeviceOptionUI* Entry(int position) const;
+    CMpDevicePowerUI* PowerEntry(int index) const;
+    CDeviceOptionUI* EntryOf(const devices::CUlviraUSBDevice* device) const;
+    int ShownCount() const;
+    bool NoDeviceNoticeVisible() const;
+
+    // Set before CreateStartupEntries; default: the device page factory.
+    void SetPageFactory(DevicePageFactory factory) { pageFactory_ = std::move(factory); }
+    // Called with every device object right after it is defined (tests set
+    // the screen size, clocks, …).
+    void SetDeviceSetup(std::function<void(devices::CUlviraUSBDevice&)> setup) { deviceSetup_ = std::move(setup); }
+    // Stops every device's threads and closes its interfaces (shutdown).
+    void CloseAll();
+
+signals:
+    // The current device changed (selection, removal) or its pages need a refresh.
+    void CurrentDeviceChanged(devices::CUlviraUSBDevice* device);
+
+private:
+    struct Slot;
+    class ObserverBridge;
+
+    Slot* SlotOf(const devices::CUlviraUSBDevice* device) const;
+    Slot* SlotOfIdentity(uint16_t vendorId, uint16_t productId) const;
+    int PositionOf(const Slot& slot) const;
+    void StartLinkCheck(CDeviceOptionUI* entry);
+    void StartLinkWatch(CDeviceOptionUI* entry, int ms);
+    void ReportReachable(Slot& slot, bool reachable);
+    void RefreshNoDevice(bool anyShown);
+    void OpenConsumer(size_t presenceIndex, bool open);
+    bool ChannelOpen(const devices::CUlviraUSBDevice& device) const;
+
+    CWindowBase& window_;
+    detection::PresenceList& presence_;
+    devices::DeviceEnvironment environment_;
+    DevicePageFactory pageFactory_;
+    std::function<void(devices::CUlviraUSBDevice&)> deviceSetup_;
+    QPointer<QWidget> list_;
+    QPointer<QStackedWidget> pages_;
+    QPointer<QStackedWidget> powers_;
+    QPointer<QWidget> noDevice_;
+    std::vector<std::unique_ptr<Slot>> slots_;  // by family row creation order
+    std::vector<CDeviceOptionUI*> entries_;     // list order = page order
+    std::vector<CMpDevicePowerUI*> powerEntries_;
+    int selected_ = -1;
+    bool listEnabled_ = true;
+};
+
+}  // namespace pinecrest::ui
