@@ -1,0 +1,143 @@
+#include "ui/app/routes_profile.h"
+
+#include <QFileDialog>
+#include <QLayout>
+
+#include "core/devices/usb_device.h"
+#include "ui/app/page_router.h"
+#include "ui/kit/notify_bridge.h"
+#include "ui/kit/ui_trace.h"
+#include "ui/pages/device_page.h"
+#include "ui/pages/device_profile_ui.h"
+
+namespace pinecrest::ui {
+
+namespace {
+
+const QString kProfileItemName = QStringLiteral("DeviceProfileItem");
+
+QString DialogFilter() { return QString::fromLatin1(kProfileFileFilter); }
+
+CDeviceProfileUI* ProfilePage(RouteContext& ctx) {
+    if (ctx.page) {
+        if (CDeviceProfileUI* profile = ProfilePageOf(ctx.page)) return profile;
+        return AttachProfilePage(*ctx.page);
+    }
+    return qobject_cast<CDeviceProfileUI*>(ctx.host.FindControl(kProfileItemName));
+}
+
+// Registers a click route on the profile page, with an optional confirmation.
+void OnProfileClick(PageRouter& router, const char* name, const char* confirmTextId,
+                    std::function<void(RouteContext&, CDeviceProfileUI&)> action, bool caseSensitive = false) {
+    RouteOptions options;
+    options.caseSensitive = caseSensitive;
+    if (confirmTextId) options.confirmTextId = QLatin1String(confirmTextId);
+    router.RegisterRoute(NotifyType::Click, QLatin1String(name), options,
+                         [action = std::move(action)](RouteContext& ctx) {
+                             if (CDeviceProfileUI* profile = ProfilePage(ctx)) action(ctx, *profile);
+                         });
+}
+
+}  // namespace
+
+ProfileFileDialogs DefaultProfileFileDialogs() {
+    ProfileFileDialogs dialogs;
+    dialogs.openFile = [](QWidget* owner) {
+        return QFileDialog::getOpenFileName(owner, QString(), QString(), DialogFilter());
+    };
+    dialogs.saveFile = [](QWidget* owner) {
+        return QFileDialog::getSaveFileName(owner, QString(), QString(), DialogFilter());
+    };
+    return dialogs;
+}
+
+CDeviceProfileUI* ProfilePageOf(QWidget* devicePage) {
+    if (!devicePage) return nullptr;
+    if (auto* own = devicePage->findChild<CDeviceProfileUI*>()) return own;
+    return nullptr;
+}
+
+CDeviceProfileUI* AttachProfilePage(CDevicePageUI& page) {
+    if (CDeviceProfileUI* existing = ProfilePageOf(&page)) return existing;
+    auto* profile = new CDeviceProfileUI(page.Device(), &page);
+    QWidget* placeholder = page.FindSubControl(kProfileItemName);
+    QWidget* parent = placeholder ? placeholder->parentWidget() : nullptr;
+    if (placeholder && parent && parent->layout() &&
+        parent->layout()->replaceWidget(placeholder, profile) != nullptr) {
+        placeholder->hide();
+        placeholder->setObjectName(QString());
+        placeholder->deleteLater();
+    } else if (page.layout()) {
+        page.layout()->addWidget(profile);
+    }
+    BindNotifications(profile);
+    profile->SetDeviceKind(page.Device().FamilyType());
+    profile->InitProfilePage();
+    profile->SelectOptionTab(1);
+    return profile;
+}
+
+void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
+    OnProfileClick(router, "device_add_btn", "message_text_27",
+                   [](RouteContext&, CDeviceProfileUI& profile) { profile.AddProfile(); });
+    OnProfileClick(router, "device_sub_btn", "message_text_29", [](RouteContext&, CDeviceProfileUI& profile) {
+        // The device must not go on running a profile whose file is gone.
+        if (profile.DeleteProfile()) profile.SwitchNow();
+    });
+    OnProfileClick(router, "device_copy_btn", "message_text_26",
+                   [](RouteContext&, CDeviceProfileUI& profile) { profile.CopyProfile(); });
+    OnProfileClick(router, "device_export_btn", nullptr, [dialogs](RouteContext&, CDeviceProfileUI& profile) {
+        if (profile.GetCurSelIndex() == -1 || !dialogs.saveFile) return;
+        const QString path = dialogs.saveFile(profile.window());
+        if (path.isEmpty()) return;
+        if (!profile.ExportProfile(path)) UiTrace(QStringLiteral("profile not exported to %1").arg(path));
+    });
+    OnProfileClick(router, "device_import_btn", nullptr, [dialogs](RouteContext&, CDeviceProfileUI& profile) {
+        if (profile.GetCurSelIndex() == -1 || !dialogs.openFile) return;
+        const QString path = dialogs.openFile(profile.window());
+        if (path.isEmpty() || !profile.CanImport(path)) return;
+        profile.ImportProfile(path);
+    });
+    OnProfileClick(router, "device_reset_btn", "message_text_22", [](RouteContext& ctx, CDeviceProfileUI& profile) {
+        if (!profile.ResetProfile()) {
+            UiTrace(QStringLiteral("profile not reset: the device template cannot be read"));
+            return;
+        }
+        SwitchDeviceToSelectedProfile(*ctx.device);
+        // The audio light styles come back with the audio lighting page.
+    });
+    OnProfileClick(router, "device_profile_edit_save_btn", nullptr, [](RouteContext& ctx, CDeviceProfileUI& profile) {
+        const QString name = profile.GetNameEditText();
+        if (name.isEmpty()) return;
+        switch (profile.RenameProfile(name)) {
+            case 0:
+                ctx.host.ShowMessageBox(QStringLiteral("message_text_5"));
+                break;
+            case 2:
+                ctx.host.ShowMessageBox(QStringLiteral("message_text_25"));
+                break;
+            default:
+                break;
+        }
+    });
+    OnProfileClick(
+        router, "profile_fun_spread_btn", nullptr,
+        [](RouteContext&, CDeviceProfileUI& profile) { profile.ShowProfileMenu(!profile.IsProfileMenuVisible()); },
+        true);
+
+    router.RegisterRoute(NotifyType::ItemSelect, QStringLiteral("device_profile_combo"), false, [](RouteContext& ctx) {
+        if (CDeviceProfileUI* profile = ProfilePage(ctx)) profile->RequestSwitch();
+    });
+
+    for (int i = 0; i < CDeviceProfileUI::kTabCount; ++i) {
+        const int n = i + 1;
+        router.RegisterRoute(NotifyType::SelectChanged, QLatin1String(CDeviceProfileUI::kTabNames[i]), false,
+                             [n](RouteContext& ctx) {
+                                 if (ctx.page) ctx.page->SetFunctionPage(n);
+                                 else ctx.device->SetFunctionPage(n);
+                                 if (CDeviceProfileUI* profile = ProfilePage(ctx)) profile->SelectOptionTab(n);
+                             });
+    }
+}
+
+}  // namespace pinecrest::ui
