@@ -11,6 +11,7 @@
 #include "ui/kit/control_factory.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/ui_trace.h"
+#include "ui/pages/device_page.h"
 
 namespace pinecrest::ui {
 
@@ -19,6 +20,7 @@ void RegisterControlClasses() {
     factory.RegistControl(QStringLiteral("CUpdateInfoListItemUI"),
                           [](QWidget* parent) { return new CUpdateInfoListItemUI(parent); });
     factory.RegistControl(QStringLiteral("CColorPaletteUI"), [](QWidget* parent) { return new CColorPaletteUI(parent); });
+    RegisterDeviceControls();
 }
 
 int RunPinecrest(const StartupOptions& options) {

@@ -59,6 +59,8 @@ public:
     int BoundLightCount() const;
 
 private:
+    void EnsureFunctionTabs();
+
     devices::CUlviraUSBDevice& device_;
     QWidget* layout_ = nullptr;
     CSelectPanelUI* selectPanel_ = nullptr;

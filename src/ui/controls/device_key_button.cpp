@@ -1,0 +1,191 @@
+#include "ui/controls/device_key_button.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+#include "ui/kit/notify.h"
+#include "ui/kit/notify_bridge.h"
+#include "ui/kit/skin.h"
+
+namespace pinecrest::ui {
+
+CDeviceKeyButtonUI::CDeviceKeyButtonUI(QWidget* parent) : QAbstractButton(parent) {
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+bool CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value) {
+    auto is = [&](const char* word) { return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+    if (is("lightimage")) {
+        lightImage_ = value;
+    } else if (is("keysetimage")) {
+        keySetImage_ = value;
+    } else if (is("keyunsetimage")) {
+        keyUnsetImage_ = value;
+    } else if (is("gmnametextcolor")) {
+        return true;
+    } else {
+        return false;
+    }
+    update();
+    return true;
+}
+
+void CDeviceKeyButtonUI::SetLightColor(uint32_t colour, uint32_t brightness, bool on) {
+    lightColour_ = colour;
+    lightBrightness_ = brightness;
+    lightOn_ = on;
+}
+
+QColor CDeviceKeyButtonUI::LitColour(uint32_t colour, uint32_t brightness) {
+    const uint32_t b = std::min<uint32_t>(brightness, 255);
+    auto channel = [&](int shift) { return static_cast<int>(((colour >> shift) & 0xFF) * b / 255); };
+    return QColor(channel(0), channel(8), channel(16));
+}
+
+void CDeviceKeyButtonUI::SetKeySetHidden(int flag) {
+    if (flag == keySetHidden_) return;
+    keySetHidden_ = flag;
+    update();
+}
+
+void CDeviceKeyButtonUI::SetKeyUnsetHidden(int flag) {
+    if (flag == keyUnsetHidden_) return;
+    keyUnsetHidden_ = flag;
+    update();
+}
+
+void CDeviceKeyButtonUI::SetMarked(int flag) {
+    if (flag == marked_) return;
+    marked_ = flag;
+    update();
+}
+
+void CDeviceKeyButtonUI::SetToolTipParts(const QString& title, const QString& text) {
+    tipTitle_ = title;
+    tipText_ = text;
+    setToolTip(text.isEmpty() ? title : title + QLatin1Char('\n') + text);
+}
+
+void CDeviceKeyButtonUI::DrawImage(QPainter& painter, const QString& file) const {
+    const QString path = Skin::Instance().FilePath(file);
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer svg(path);
+        if (svg.isValid()) svg.render(&painter, QRectF(rect()));
+    } else {
+        const QPixmap pixmap(path);
+        if (!pixmap.isNull()) painter.drawPixmap(rect(), pixmap);
+    }
+}
+
+void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cap = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
+    const bool isLight = !property("legend").isValid() && text().isEmpty();
+    const QColor lit = LitColour(lightColour_, lightBrightness_);
+
+    // Status image: the keycap (or, for a light, a dim strip).
+    if (isLight) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1a, 0x1d, 0x24));
+        p.drawRoundedRect(cap, radius, radius);
+    } else {
+        QColor face(0x20, 0x23, 0x2b);
+        if (hot_ || isDown()) face = QColor(0x2a, 0x2f, 0x3a);
+        p.setPen(QPen(QColor(0x34, 0x39, 0x45), 1.0));
+        p.setBrush(face);
+        p.drawRoundedRect(cap, radius, radius);
+    }
+
+    // 1. Light tint.
+    if (lightOn_) {
+        if (!lightImage_.isEmpty()) {
+            p.save();
+            DrawImage(p, lightImage_);
+            p.setCompositionMode(QPainter::CompositionMode_Multiply);
+            p.fillRect(rect(), lit);
+            p.restore();
+        } else if (isLight) {
+            QRadialGradient glow(cap.center(), std::max(cap.width(), cap.height()) * 0.75);
+            glow.setColorAt(0.0, lit);
+            glow.setColorAt(1.0, QColor(lit.red(), lit.green(), lit.blue(), 40));
+            p.setPen(Qt::NoPen);
+            p.setBrush(glow);
+            p.drawRoundedRect(cap, radius, radius);
+        } else {
+            // Under-glow around the cap and a lit legend.
+            QColor edge = lit;
+            edge.setAlpha(200);
+            p.setPen(QPen(edge, 1.6));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(cap.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        }
+    }
+    if (!isLight) {
+        const QString legend = property("legend").isValid() ? property("legend").toString() : text();
+        QFont f = font();
+        f.setPixelSize(std::max(7, std::min(11, static_cast<int>(cap.height() * 0.34))));
+        p.setFont(f);
+        QColor ink = lightOn_ && lit.lightness() > 25 ? lit.lighter(125) : QColor(0x9a, 0xa3, 0xb5);
+        p.setPen(ink);
+        p.drawText(cap.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, legend);
+    }
+
+    // 2. Key being edited.
+    if (keyUnsetHidden_ == 0) {
+        if (!keyUnsetImage_.isEmpty()) {
+            DrawImage(p, keyUnsetImage_);
+        } else {
+            p.setPen(QPen(QColor(0xff, 0xa0, 0x2e), 2.0));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(cap, radius, radius);
+        }
+    }
+    // 3. Key with another function.
+    if (keySetHidden_ == 0) {
+        if (!keySetImage_.isEmpty()) {
+            DrawImage(p, keySetImage_);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x19, 0xc2, 0xd6));
+            p.drawEllipse(QPointF(cap.right() - 4.5, cap.top() + 4.5), 2.8, 2.8);
+        }
+    }
+    if (areaSelected_ != 0) {
+        p.setPen(QPen(QColor(255, 255, 255, 160), 1.0, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(cap, radius, radius);
+    }
+}
+
+void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (isEnabled() && rect().contains(event->position().toPoint())) {
+        setDown(true);
+        EmitNotify(this, notify::kDoubleClick);
+        update();
+        event->accept();
+        return;
+    }
+    QAbstractButton::mouseDoubleClickEvent(event);
+}
+
+void CDeviceKeyButtonUI::enterEvent(QEnterEvent* event) {
+    hot_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void CDeviceKeyButtonUI::leaveEvent(QEvent* event) {
+    hot_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace pinecrest::ui

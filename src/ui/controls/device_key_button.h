@@ -1,0 +1,75 @@
+#pragma once
+// "DeviceKeyButton": one key or light of the device picture. It knows nothing
+// of keys or devices; the device page sets its light colour, its marks and its
+// tooltip. Draws the keycap with its legend, then (in this order) the light
+// tint, the key-unset mark (key being edited) and the key-set mark (key that
+// does something other than its own function).
+#include <cstdint>
+
+#include <QAbstractButton>
+#include <QString>
+
+namespace pinecrest::ui {
+
+class CDeviceKeyButtonUI : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit CDeviceKeyButtonUI(QWidget* parent = nullptr);
+
+    static QString ClassName() { return QStringLiteral("DeviceKeyButton"); }
+    QString GetClass() const { return ClassName(); }
+
+    // "lightimage", "keysetimage", "keyunsetimage" (skin-relative image
+    // files), "gmnametextcolor" (accepted, unused). False for other names.
+    bool SetAttribute(const QString& name, const QString& value);
+    QString LightImage() const { return lightImage_; }
+
+    // Colour: red in the low byte, then green, then blue.
+    void SetLightColor(uint32_t colour, uint32_t brightness, bool on);
+    uint32_t LightColor() const { return lightColour_; }
+    uint32_t LightBrightness() const { return lightBrightness_; }
+    bool LightOn() const { return lightOn_; }
+    // The colour as it looks lit: colour × brightness / 255.
+    static QColor LitColour(uint32_t colour, uint32_t brightness);
+
+    void SetKeySetHidden(int flag);
+    int KeySetHidden() const { return keySetHidden_; }
+    void SetKeyUnsetHidden(int flag);
+    int KeyUnsetHidden() const { return keyUnsetHidden_; }
+    void SetMarked(int flag);
+    int Marked() const { return marked_; }
+    void SetAreaSelected(int flag) { areaSelected_ = flag; }
+    int IsAreaSelected() const { return areaSelected_; }
+
+    // Tooltip title and text, shown as two lines.
+    void SetToolTipParts(const QString& title, const QString& text);
+    QString ToolTipTitle() const { return tipTitle_; }
+    QString ToolTipText() const { return tipText_; }
+
+    QSize sizeHint() const override { return {32, 32}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void DrawImage(class QPainter& painter, const QString& file) const;
+
+    QString lightImage_;
+    QString keySetImage_;
+    QString keyUnsetImage_;
+    bool lightOn_ = false;
+    uint32_t lightColour_ = 255;
+    uint32_t lightBrightness_ = 200;
+    int keySetHidden_ = 1;
+    int keyUnsetHidden_ = 1;
+    int marked_ = 0;
+    int areaSelected_ = 0;
+    bool hot_ = false;
+    QString tipTitle_;
+    QString tipText_;
+};
+
+}  // namespace pinecrest::ui

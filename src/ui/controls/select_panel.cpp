@@ -1,0 +1,90 @@
+#include "ui/controls/select_panel.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+#include "ui/controls/control_geometry.h"
+#include "ui/controls/device_key_button.h"
+#include "ui/kit/notify.h"
+#include "ui/kit/notify_bridge.h"
+
+namespace pinecrest::ui {
+
+CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {}
+
+void CSelectPanelUI::OnButtonDown(QPoint point) {
+    if (!isEnabled()) return;
+    pressed_ = true;
+    start_ = point;
+}
+
+void CSelectPanelUI::OnMouseMove(QPoint point) {
+    if (pressed_) dragging_ = true;
+    if (!dragging_) return;
+    current_ = point;
+    selection_ = SelectionRect(start_, current_);
+    update();
+}
+
+void CSelectPanelUI::OnButtonUp() {
+    pressed_ = false;
+    if (!dragging_) return;
+    dragging_ = false;
+    start_ = current_;
+    for (auto* key : findChildren<CDeviceKeyButtonUI*>()) {
+        const QRect keyRect(key->mapTo(this, QPoint(0, 0)), key->size());
+        key->SetAreaSelected(key->isVisible() && selection_.intersects(keyRect) ? 1 : 0);
+        key->update();
+    }
+    update();
+    EmitNotify(this, notify::kClickSelectEnd);
+}
+
+void CSelectPanelUI::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) OnButtonDown(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void CSelectPanelUI::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(event->position().toPoint());
+    QWidget::mouseMoveEvent(event);
+}
+
+void CSelectPanelUI::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) OnButtonUp();
+    QWidget::mouseReleaseEvent(event);
+}
+
+// Keys cover most of the panel, so a drag usually starts on one; the key
+// still gets its own events.
+void CSelectPanelUI::childEvent(QChildEvent* event) {
+    if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+    QWidget::childEvent(event);
+}
+
+bool CSelectPanelUI::eventFilter(QObject* watched, QEvent* event) {
+    auto* child = qobject_cast<QWidget*>(watched);
+    if (child && child->parentWidget() == this) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint point = child->mapTo(this, mouse->position().toPoint());
+            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) OnButtonDown(point);
+            if (type == QEvent::MouseMove) OnMouseMove(point);
+            if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) OnButtonUp();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CSelectPanelUI::paintEvent(QPaintEvent*) {
+    // Lets the theme give the panel a background.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+}  // namespace pinecrest::ui

@@ -1,0 +1,44 @@
+#pragma once
+// "SelectPanel": the device picture's container. Dragging a rectangle over it
+// (starting anywhere, also on a key) marks the "DeviceKeyButton" children the
+// rectangle touches and sends "click_select_end" once the drag ends. A press
+// and release without movement changes nothing and sends nothing, so plain
+// key clicks keep working.
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+namespace pinecrest::ui {
+
+class CSelectPanelUI : public QWidget {
+    Q_OBJECT
+public:
+    explicit CSelectPanelUI(QWidget* parent = nullptr);
+
+    static QString ClassName() { return QStringLiteral("SelectPanel"); }
+
+    // Drag steps in panel coordinates (the mouse handlers call them).
+    void OnButtonDown(QPoint point);
+    void OnMouseMove(QPoint point);
+    void OnButtonUp();
+
+    bool IsDragging() const { return dragging_; }
+    QRect Selection() const { return selection_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QPoint start_;
+    QPoint current_;
+    QRect selection_;
+};
+
+}  // namespace pinecrest::ui

@@ -1,0 +1,283 @@
+#include "ui/pages/device_page.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+#include "core/detection/device_tables.h"
+#include "core/keycodes/assignment_caption.h"
+#include "core/keycodes/key_code_tables.h"
+#include "core/keycodes/keyboard_layout_key_table.h"
+#include "core/keycodes/mouse_layout_key_table.h"
+#include "ui/controls/audio_record.h"
+#include "ui/controls/circle_progress.h"
+#include "ui/controls/combo_edit_element.h"
+#include "ui/controls/device_key_button.h"
+#include "ui/controls/hand_img_buttons.h"
+#include "ui/controls/select_panel.h"
+#include "ui/kit/control_factory.h"
+#include "ui/kit/control_name.h"
+#include "ui/kit/notify_bridge.h"
+#include "ui/kit/skin.h"
+#include "ui/kit/skin_loader.h"
+#include "ui/kit/ui_trace.h"
+#include "ui/kit/window_base.h"
+
+namespace pinecrest::ui {
+namespace {
+
+// The function tabs in page order (function pages 1-8).
+constexpr std::array<const char*, 8> kFunctionTabs{"deng_Op_tab",   "key_Op_tab",        "macro_Op_tab",
+                                                   "system_Op_tab", "cursor_Op_tab",     "6533_voice_Op_tab",
+                                                   "magic_Op_tab",  "Virtual7.1_Op_tab"};
+
+// Which tabs a family offers; the rest stay hidden.
+std::vector<int> TabsOfFamily(int familyType) {
+    switch (familyType) {
+        case devices::kFamilyKeyboard: return {1, 2, 3, 4};
+        case devices::kFamilyMouse: return {1, 2, 3, 5, 4};
+        case devices::kFamilyHeadset: return {1, 6, 7, 8};
+        default: return {1};
+    }
+}
+
+// A picture the layout names by its "svg" property, drawn at the label's size
+// (and the screen's pixel ratio) so it stays sharp at every scale.
+void RenderPictures(QWidget* root) {
+    for (auto* label : root->findChildren<QLabel*>()) {
+        const QVariant svg = label->property("svg");
+        if (!svg.isValid()) continue;
+        QSvgRenderer renderer(Skin::Instance().FilePath(svg.toString()));
+        if (!renderer.isValid()) {
+            UiTrace(QStringLiteral("device picture missing: %1").arg(svg.toString()));
+            continue;
+        }
+        const qreal ratio = std::max<qreal>(1.0, label->devicePixelRatioF());
+        QPixmap pixmap(label->size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(label->size())));
+        painter.end();
+        label->setPixmap(pixmap);
+        label->lower();
+    }
+}
+
+std::string Translate(std::string_view id) {
+    return Skin::Instance().Text(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))).toStdString();
+}
+
+}  // namespace
+
+void RegisterDeviceControls() {
+    auto& factory = ControlFactory::Instance();
+    factory.RegistControl(CDeviceKeyButtonUI::ClassName(), [](QWidget* p) { return new CDeviceKeyButtonUI(p); });
+    factory.RegistControl(CSelectPanelUI::ClassName(), [](QWidget* p) { return new CSelectPanelUI(p); });
+    factory.RegistControl(CCircleProgressUI::ClassName(), [](QWidget* p) { return new CCircleProgressUI(p); });
+    factory.RegistControl(CAudioRecordUI::ClassName(), [](QWidget* p) { return new CAudioRecordUI(p); });
+    factory.RegistControl(CHandImgSelectButtonUI::ClassName(), [](QWidget* p) { return new CHandImgSelectButtonUI(p); });
+    factory.RegistControl(CHandImgButtonUI::ClassName(), [](QWidget* p) { return new CHandImgButtonUI(p); });
+    factory.RegistControl(CRedioMacroButtonUI::ClassName(), [](QWidget* p) { return new CRedioMacroButtonUI(p); });
+    factory.RegistControl(CComboEditContainerElementUI::ClassName(), [](QWidget* p) {
+        auto* element = new CComboEditContainerElementUI(p);
+        element->Init();
+        return element;
+    });
+}
+
+CDevicePageUI::CDevicePageUI(devices::CUlviraUSBDevice& device, QWidget* layout, QWidget* parent)
+    : QWidget(parent), device_(device), layout_(layout) {
+    setObjectName(QStringLiteral("device_page"));
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    if (layout_) {
+        layout_->setParent(this);
+        box->addWidget(layout_);
+        RenderPictures(layout_);
+        EnsureFunctionTabs();
+    }
+    BindControls();
+}
+
+CDevicePageUI::~CDevicePageUI() = default;
+
+void CDevicePageUI::EnsureFunctionTabs() {
+    // The profile page normally brings the tabs; a page without them gets a
+    // strip of its own so every function page stays reachable.
+    if (FindSubControl(QString::fromLatin1(kFunctionTabs[0]))) return;
+    auto* strip = new QWidget(layout_);
+    strip->setObjectName(QStringLiteral("device_function_tabs"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* group = new QButtonGroup(strip);
+    group->setExclusive(true);
+    const std::vector<int> offered = TabsOfFamily(device_.FamilyType());
+    for (int page = 1; page <= static_cast<int>(kFunctionTabs.size()); ++page) {
+        auto* tab = new QPushButton(strip);
+        tab->setObjectName(QString::fromLatin1(kFunctionTabs[static_cast<size_t>(page - 1)]));
+        tab->setCheckable(true);
+        tab->setProperty("role", QStringLiteral("tab"));
+        const QString textId = tab->objectName() + QStringLiteral("_text");
+        tab->setProperty("textId", textId);
+        tab->setText(Skin::Instance().Text(textId));
+        tab->setVisible(std::find(offered.begin(), offered.end(), page) != offered.end());
+        group->addButton(tab, page);
+        row->addWidget(tab);
+    }
+    row->addStretch(1);
+    if (auto* first = group->button(1)) first->setChecked(true);
+    // Under the picture, above the function pages.
+    if (auto* box = qobject_cast<QBoxLayout*>(layout_->layout())) {
+        const int at = box->indexOf(layout_->findChild<QWidget*>(QStringLiteral("device_function_switch")));
+        box->insertWidget(at < 0 ? box->count() : at, strip);
+    }
+}
+
+void CDevicePageUI::BindControls() {
+    keys_.assign(static_cast<size_t>(std::max(0, device_.KeyCount())), nullptr);
+    lights_.assign(static_cast<size_t>(std::max(0, device_.LightCount())), nullptr);
+    selectPanel_ = layout_ ? layout_->findChild<CSelectPanelUI*>() : nullptr;
+    functionSwitch_ = layout_ ? layout_->findChild<QStackedWidget*>(QStringLiteral("device_function_switch")) : nullptr;
+    keyFunctionSwitch_ =
+        layout_ ? layout_->findChild<QStackedWidget*>(QStringLiteral("device_key_function_switch")) : nullptr;
+    if (!selectPanel_) return;
+    for (auto* button : selectPanel_->findChildren<CDeviceKeyButtonUI*>()) {
+        for (const char* attribute : {"lightimage", "keysetimage", "keyunsetimage"}) {
+            const QVariant value = button->property(attribute);
+            if (value.isValid()) button->SetAttribute(QString::fromLatin1(attribute), value.toString());
+        }
+        SplitName split;
+        if (!SplitControlName(button->objectName(), split)) continue;
+        if (split.prefix == QLatin1String("key_") && split.index < static_cast<int>(keys_.size())) {
+            keys_[static_cast<size_t>(split.index)] = button;
+        } else if (split.prefix == QLatin1String("light_") && split.index < static_cast<int>(lights_.size())) {
+            lights_[static_cast<size_t>(split.index)] = button;
+            button->SetLightColor(0xFFFFFF, 255, true);
+        }
+    }
+}
+
+void CDevicePageUI::PushLightColours() {
+    std::array<devices::LightRecord, devices::kMaxLights> records{};
+    const size_t count = device_.Lights().Snapshot(records);
+    // Keyboard lights are its keys: record n colours "key_n".
+    const bool keysAreLights = device_.FamilyType() == devices::kFamilyKeyboard;
+    for (size_t i = 0; i < count; ++i) {
+        CDeviceKeyButtonUI* button = i < lights_.size() ? lights_[i] : nullptr;
+        if (!button && keysAreLights && i < keys_.size()) button = keys_[i];
+        if (!button) continue;
+        const auto& r = records[i];
+        const uint32_t colour = r.red | (uint32_t{r.green} << 8) | (uint32_t{r.blue} << 16);
+        if (button->LightColor() == colour && button->LightBrightness() == r.brightness && button->LightOn()) continue;
+        button->SetLightColor(colour, r.brightness, true);
+        button->update();
+    }
+}
+
+devices::FunctionPageSelection CDevicePageUI::SetFunctionPage(int type) {
+    const devices::FunctionPageSelection selection = device_.SetFunctionPage(type);
+    if (selection.showsKeyFunction) {
+        if (functionSwitch_) functionSwitch_->setCurrentIndex(0);
+        if (keyFunctionSwitch_ && selection.keyFunctionPage < keyFunctionSwitch_->count())
+            keyFunctionSwitch_->setCurrentIndex(selection.keyFunctionPage);
+    } else if (functionSwitch_ && selection.functionPage < functionSwitch_->count()) {
+        functionSwitch_->setCurrentIndex(selection.functionPage);
+    }
+    // Keep the tab strip in step when the page was chosen from elsewhere.
+    if (type >= 1 && type <= static_cast<int>(kFunctionTabs.size())) {
+        auto* tab = qobject_cast<QAbstractButton*>(FindSubControl(QString::fromLatin1(kFunctionTabs[type - 1])));
+        if (tab && !tab->isChecked()) {
+            const QSignalBlocker quiet(tab);
+            tab->setChecked(true);
+        }
+    }
+    return selection;
+}
+
+void CDevicePageUI::RefreshKeyCaptions() {
+    const int family = device_.FamilyType();
+    if (family != devices::kFamilyKeyboard && family != devices::kFamilyMouse) return;
+    const auto keyList = device_.GetKeyList();
+    const auto& macroNames = device_.NameLists().macroNames;
+    const keycodes::TranslateFn translate = Translate;
+    const QString keySet = Skin::Instance().Text(QStringLiteral("Key_Set"));
+    for (size_t i = 0; i < keys_.size() && i < keyList.size(); ++i) {
+        CDeviceKeyButtonUI* button = keys_[i];
+        if (!button) continue;
+        QString ownName;
+        std::optional<std::string> caption;
+        if (family == devices::kFamilyKeyboard) {
+            const auto& factory = keycodes::KeyboardLayoutKeyTable()[std::min(i, keycodes::kKeyboardPositions - 1)];
+            const auto row = keycodes::FindKeyCodeRow({factory.type, factory.code1, factory.code2});
+            if (row) ownName = QString::fromStdString(translate(keycodes::KeyCodeTable()[*row].languageId));
+            caption = keycodes::AssignmentCaption(keyList[i].assignment, macroNames, translate,
+                                                  keycodes::CaptionFamily::Keyboard);
+            if (!caption) continue;
+            const QString text = QString::fromStdString(*caption);
+            button->SetToolTipParts(ownName, ownName + keySet + text);
+            button->SetKeySetHidden(text.compare(ownName, Qt::CaseInsensitive) == 0 ? 1 : 0);
+        } else {
+            if (i < keycodes::kMousePositions) {
+                const auto& factory = keycodes::kMouseLayoutKeyTable[i];
+                const auto own = keycodes::AssignmentCaption({factory.type, factory.code1, factory.code2}, macroNames,
+                                                             translate, keycodes::CaptionFamily::Mouse);
+                if (own) ownName = QString::fromStdString(*own);
+            }
+            caption = keycodes::AssignmentCaption(keyList[i].assignment, macroNames, translate,
+                                                  keycodes::CaptionFamily::Mouse);
+            if (!caption) continue;
+            button->SetToolTipParts(ownName, QString::fromStdString(*caption));
+        }
+    }
+}
+
+QWidget* CDevicePageUI::FindSubControl(const QString& name) const {
+    if (!layout_) return nullptr;
+    if (layout_->objectName() == name) return layout_;
+    return layout_->findChild<QWidget*>(name);
+}
+
+CDeviceKeyButtonUI* CDevicePageUI::KeyButton(int index) const {
+    return index >= 0 && index < static_cast<int>(keys_.size()) ? keys_[static_cast<size_t>(index)] : nullptr;
+}
+
+CDeviceKeyButtonUI* CDevicePageUI::LightButton(int index) const {
+    return index >= 0 && index < static_cast<int>(lights_.size()) ? lights_[static_cast<size_t>(index)] : nullptr;
+}
+
+int CDevicePageUI::BoundKeyCount() const {
+    return static_cast<int>(std::count_if(keys_.begin(), keys_.end(), [](auto* b) { return b != nullptr; }));
+}
+
+int CDevicePageUI::BoundLightCount() const {
+    return static_cast<int>(std::count_if(lights_.begin(), lights_.end(), [](auto* b) { return b != nullptr; }));
+}
+
+std::unique_ptr<CDevicePageUI> CreateDevicePage(int familyRow, devices::CUlviraUSBDevice& device, CWindowBase& owner) {
+    if (familyRow < 0 || familyRow >= static_cast<int>(detection::kDefinitionTable.size())) {
+        UiTrace(QStringLiteral("no device layout for family row %1").arg(familyRow));
+        return nullptr;
+    }
+    if (!ControlFactory::Instance().Has(CDeviceKeyButtonUI::ClassName())) RegisterDeviceControls();
+    const auto file = detection::kDefinitionTable[static_cast<size_t>(familyRow)].deviceLayoutFile;
+    SkinLoader loader;
+    QWidget* layout = loader.LoadLayout(QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size())));
+    if (!layout) return nullptr;
+    auto page = std::make_unique<CDevicePageUI>(device, layout, &owner);
+    BindNotifications(page.get());
+    page->RefreshKeyCaptions();
+    if (device.FamilyType() == devices::kFamilyKeyboard || device.FamilyType() == devices::kFamilyMouse)
+        page->SetFunctionPage(device.GetFunctionPage());
+    return page;
+}
+
+}  // namespace pinecrest::ui
