@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/detection/device_tables.h"
+#include "core/devices/profile_lighting.h"
 #include "core/platform/debug_log.h"
 
 namespace pinecrest::devices {
@@ -163,15 +164,7 @@ void CUlviraHS6533Device::MirrorIntoBlock(const LightingSettings& s) {
 
 int CUlviraHS6533Device::ApplyProfileLighting() {
     const profiles::LightInfo info = profile_.GetLightInfo();
-    LightingSettings s;
-    s.mode = info.SelectItem;
-    s.brightness = info.Light;
-    s.speed = info.Speed;
-    s.direction = info.Fx;
-    s.colourful = info.MultiColor ? 1 : 0;
-    s.red = info.Red;
-    s.green = info.Green;
-    s.blue = info.Blue;
+    LightingSettings s = LightingSettingsOf(info);
     CUlviraUSBDevice::SetLightingSettings(s);
     MirrorIntoBlock(s);
     {

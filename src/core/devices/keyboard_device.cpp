@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/devices/keyboard_macro_image.h"
+#include "core/devices/profile_lighting.h"
 #include "core/macros/macro_store.h"
 #include "core/platform/debug_log.h"
 #include "core/profiles/json_file.h"
@@ -140,20 +141,12 @@ bool CUlviraKeyboardDevice::IsReachable() {
 // ---- Profile ------------------------------------------------------------------------
 
 void CUlviraKeyboardDevice::LoadLightingFile() {
-    const std::filesystem::path path = LightConfigPath();
-    profile_.SetLightConfigPath(path);
-    if (!path.empty()) profile_.LoadLightConfig(path);
+    LoadLightConfigInto(profile_);
 }
 
 int CUlviraKeyboardDevice::LoadProfileToPages() {
     LoadLightingFile();
-    profileStore_.InitProfilePage();
-    const std::filesystem::path path = profileStore_.GetProfileFilePath(profileStore_.GetCurSelIndex());
-    profile_.SetTemplatePath(TemplatePath());
-    if (!path.empty()) {
-        profile_.SetProfilePath(path);
-        profile_.LoadProfile(path);
-    }
+    LoadSelectedProfileInto(profile_);
     keyList_ = profile_.GetKeyList();
     LoadNameLists();
     ApplyProfileLighting();
@@ -162,15 +155,7 @@ int CUlviraKeyboardDevice::LoadProfileToPages() {
 
 int CUlviraKeyboardDevice::ApplyProfileLighting() {
     const profiles::LightInfo info = profile_.GetLightInfo();
-    LightingSettings s;
-    s.mode = info.SelectItem;
-    s.brightness = info.Light;
-    s.speed = info.Speed;
-    s.direction = info.Fx;
-    s.colourful = info.MultiColor ? 1 : 0;
-    s.red = info.Red;
-    s.green = info.Green;
-    s.blue = info.Blue;
+    LightingSettings s = LightingSettingsOf(info);
     s.family = {info.ZZCCLedMode, info.CustomGroup, 0};
     SetLightingSettings(s);
 

@@ -6,6 +6,7 @@
 #include "core/devices/keyboard_device.h"
 #include "core/devices/keyboard_macro_image.h"
 #include "core/devices/mouse_recoil.h"
+#include "core/devices/profile_lighting.h"
 #include "core/macros/macro_store.h"
 #include "core/platform/debug_log.h"
 #include "core/profiles/json_file.h"
@@ -177,20 +178,12 @@ void CUlviraMouseDevice::RefreshPages() {
 // ---- Profile ------------------------------------------------------------------------
 
 void CUlviraMouseDevice::LoadLightingFile() {
-    const std::filesystem::path path = LightConfigPath();
-    profile_.SetLightConfigPath(path);
-    if (!path.empty()) profile_.LoadLightConfig(path);
+    LoadLightConfigInto(profile_);
 }
 
 int CUlviraMouseDevice::LoadProfileToPages() {
     LoadLightingFile();
-    profileStore_.InitProfilePage();
-    const std::filesystem::path path = profileStore_.GetProfileFilePath(profileStore_.GetCurSelIndex());
-    profile_.SetTemplatePath(TemplatePath());
-    if (!path.empty()) {
-        profile_.SetProfilePath(path);
-        profile_.LoadProfile(path);
-    }
+    LoadSelectedProfileInto(profile_);
     keyList_ = profile_.GetKeyList();
     profile_.GetDpiStages();  // also takes the profile's active stage
     activeDpiStage_.store(profile_.GetActiveDpiStage());
@@ -201,15 +194,7 @@ int CUlviraMouseDevice::LoadProfileToPages() {
 
 int CUlviraMouseDevice::ApplyProfileLighting() {
     const profiles::LightInfo info = profile_.GetLightInfo();
-    LightingSettings s;
-    s.mode = info.SelectItem;
-    s.brightness = info.Light;
-    s.speed = info.Speed;
-    s.direction = info.Fx;
-    s.colourful = info.MultiColor ? 1 : 0;
-    s.red = info.Red;
-    s.green = info.Green;
-    s.blue = info.Blue;
+    LightingSettings s = LightingSettingsOf(info);
     SetLightingSettings(s);
     RememberDpiColours();
     std::vector<profiles::LightEffectFrame> frames = profile_.GetCustomLightFrames();

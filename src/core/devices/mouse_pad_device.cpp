@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/devices/lighting/base_renderers.h"
+#include "core/devices/profile_lighting.h"
 #include "core/platform/debug_log.h"
 
 namespace pinecrest::devices {
@@ -83,20 +84,12 @@ int CUlviraMousePadDevice::WriteSettings(int profile, int /*active*/) {
 }
 
 void CUlviraMousePadDevice::LoadLightingFile() {
-    const std::filesystem::path path = LightConfigPath();
-    profile_.SetLightConfigPath(path);
-    if (!path.empty()) profile_.LoadLightConfig(path);
+    LoadLightConfigInto(profile_);
 }
 
 int CUlviraMousePadDevice::LoadProfileToPages() {
     LoadLightingFile();
-    profileStore_.InitProfilePage();
-    const std::filesystem::path path = profileStore_.GetProfileFilePath(profileStore_.GetCurSelIndex());
-    profile_.SetTemplatePath(TemplatePath());
-    if (!path.empty()) {
-        profile_.SetProfilePath(path);
-        profile_.LoadProfile(path);
-    }
+    LoadSelectedProfileInto(profile_);
     LoadNameLists();
     ApplyProfileLighting();
     return 1;
@@ -104,15 +97,7 @@ int CUlviraMousePadDevice::LoadProfileToPages() {
 
 int CUlviraMousePadDevice::ApplyProfileLighting() {
     const profiles::LightInfo info = profile_.GetLightInfo();
-    LightingSettings s;
-    s.mode = info.SelectItem;
-    s.brightness = info.Light;
-    s.speed = info.Speed;
-    s.direction = info.Fx;
-    s.colourful = info.MultiColor ? 1 : 0;
-    s.red = info.Red;
-    s.green = info.Green;
-    s.blue = info.Blue;
+    LightingSettings s = LightingSettingsOf(info);
     SetLightingSettings(s);
     TakeLightInfo(kept_, info);
     std::vector<profiles::LightEffectFrame> frames = profile_.GetCustomLightFrames();

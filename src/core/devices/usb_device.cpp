@@ -299,4 +299,20 @@ void CUlviraUSBDevice::LoadNameLists() {
     profiles::LoadNameLists(nameLists_, sources, files);
 }
 
+void CUlviraUSBDevice::LoadLightConfigInto(profiles::CBasicProfiledata& profile) const {
+    const std::filesystem::path path = LightConfigPath();
+    profile.SetLightConfigPath(path);
+    if (!path.empty()) profile.LoadLightConfig(path);
+}
+
+void CUlviraUSBDevice::LoadSelectedProfileInto(profiles::CBasicProfiledata& profile) {
+    profileStore_.InitProfilePage();
+    const std::filesystem::path path = profileStore_.GetProfileFilePath(profileStore_.GetCurSelIndex());
+    profile.SetTemplatePath(TemplatePath());
+    if (!path.empty()) {
+        profile.SetProfilePath(path);
+        profile.LoadProfile(path);
+    }
+}
+
 }  // namespace pinecrest::devices

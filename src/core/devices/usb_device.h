@@ -244,6 +244,11 @@ protected:
     void SetFamilyType(int type) { familyType_ = type; }
     void SetInfoBlock(const std::array<uint8_t, channel::kDeviceInfoSize>& block);
     void SetActiveProfile(int profile, int second);
+    // Points `profile` at the device's light configuration and reads it.
+    void LoadLightConfigInto(profiles::CBasicProfiledata& profile) const;
+    // Makes sure the profile list exists, then loads the selected profile
+    // (template fallback included) into `profile`.
+    void LoadSelectedProfileInto(profiles::CBasicProfiledata& profile);
 
     DeviceEnvironment environment_;
     channel::CCommandChannel channel_;
