@@ -191,6 +191,7 @@ public:
     void SetSyncAvailable(bool available);
     void SetBusy(bool lockList, bool enabled);
     bool ListEnabled() const { return listEnabled_; }
+    bool SyncAvailable() const { return syncAvailable_; }
 
     devices::CUlviraUSBDevice* CurrentDevice() const;
     CDevicePageUI* CurrentPage() const;
@@ -205,6 +206,9 @@ public:
     CDeviceOptionUI* Entry(int position) const;
     CMpDevicePowerUI* PowerEntry(int index) const;
     CDeviceOptionUI* EntryOf(const devices::CUlviraUSBDevice* device) const;
+    CMpDevicePowerUI* PowerOf(const devices::CUlviraUSBDevice* device) const;
+    // The device object of a family-table row, once its entry exists.
+    devices::CUlviraUSBDevice* DeviceOfFamilyRow(int familyRow) const;
     int ShownCount() const;
     bool NoDeviceNoticeVisible() const;
 
@@ -219,13 +223,24 @@ public:
 signals:
     // The current device changed (selection, removal) or its pages need a refresh.
     void CurrentDeviceChanged(devices::CUlviraUSBDevice* device);
+    // The device finished its read-out or changed what its pages show.
+    void DeviceRefreshed(devices::CUlviraUSBDevice* device);
+    void ActiveProfileChanged(devices::CUlviraUSBDevice* device, int profile, int second);
+    // A devices::DeviceMessage for the user.
+    void DeviceMessageRaised(devices::CUlviraUSBDevice* device, int message, int value);
+    void SyncAvailabilityChanged(bool available);
+    void BusyChanged(bool lockList, bool enabled);
+    // Requests to the main window.
+    void BringToFrontRequested();
+    void ChildWindowsCloseRequested();
+    void RecordingStopRequested();
 
 private:
     struct Slot;
     class ObserverBridge;
 
     Slot* SlotOf(const devices::CUlviraUSBDevice* device) const;
-    Slot* SlotOfIdentity(uint16_t vendorId, uint16_t productId) const;
+    Slot* SlotOfFamilyRow(int familyRow) const;
     int PositionOf(const Slot& slot) const;
     void StartLinkCheck(CDeviceOptionUI* entry);
     void StartLinkWatch(CDeviceOptionUI* entry, int ms);
@@ -248,6 +263,7 @@ private:
     std::vector<CMpDevicePowerUI*> powerEntries_;
     int selected_ = -1;
     bool listEnabled_ = true;
+    bool syncAvailable_ = false;
 };
 
 }  // namespace pinecrest::ui

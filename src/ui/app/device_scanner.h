@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <memory>
 
+#include "core/detection/detection_thread.h"
+#include "core/detection/interface_presence.h"
+#include "core/hid/hid_backend.h"
+
 namespace pinecrest::ui {
 
 class IDeviceScanListener {
@@ -24,5 +28,11 @@ public:
 
 // Detection over the machine's HID interfaces.
 std::unique_ptr<IDeviceScanner> MakeSystemDeviceScanner();
+
+// Detection over `backend` into `presence`, which the caller owns and keeps
+// alive for the scanner's lifetime (the window reads it during each report).
+std::unique_ptr<IDeviceScanner> MakeDetectionScanner(std::shared_ptr<hid::IHidBackend> backend,
+                                                     detection::PresenceList& presence,
+                                                     detection::DetectionTiming timing = {});
 
 }  // namespace pinecrest::ui

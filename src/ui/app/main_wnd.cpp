@@ -16,6 +16,8 @@
 #include "ui/app/set_wnd.h"
 #include "ui/app/skin_frame.h"
 #include "ui/app/dpi_fitting.h"
+#include "ui/app/hook_messages.h"
+#include "ui/app/msg_wnd.h"
 #include "ui/app/window_messages.h"
 #include "ui/kit/control_name.h"
 #include "ui/kit/font_table.h"
@@ -48,10 +50,40 @@ void CentreOn(QWidget* window, const QRect& area) {
     if (area.isValid()) window->move(area.center() - window->rect().center());
 }
 
+// What the routes may use of the main window.
+class MainRouteHost final : public IRouteHost {
+public:
+    explicit MainRouteHost(CMainWnd& window) : window_(window) {}
+    int ShowMessageBox(const QString& textId) override {
+        return pinecrest::ui::ShowMessageBox(&window_, {}, textId, window_.Scale(), true, 1);
+    }
+    int OpenColorPicker(uint32_t initial, uint32_t* chosen) override {
+        return window_.OpenColorPicker(initial, chosen);
+    }
+    QWidget* FindControl(const QString& name) const override { return window_.FindControl(name); }
+    QSize ScreenSize() const override { return window_.ScreenSize(); }
+    void SetBusy(bool lockList, bool enabled) override { window_.DeviceList().SetBusy(lockList, enabled); }
+
+private:
+    CMainWnd& window_;
+};
+
 }  // namespace
 
 CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
     setWindowTitle(QString::fromUtf8(kProductName));
+    if (!options_.hidBackend && !options_.makeScanner) options_.hidBackend = hid::MakeSystemHidBackend();
+    devices::DeviceEnvironment environment;
+    environment.backend = options_.hidBackend;
+    deviceList_ = std::make_unique<CDeviceList>(*this, presence_, std::move(environment));
+    if (options_.pageFactory) deviceList_->SetPageFactory(options_.pageFactory);
+    if (options_.deviceSetup) deviceList_->SetDeviceSetup(options_.deviceSetup);
+    routeHost_ = std::make_unique<MainRouteHost>(*this);
+    connect(deviceList_.get(), &CDeviceList::BringToFrontRequested, this, [this] {
+        if (firstScanDone_.load()) BringToFront();
+    });
+    connect(deviceList_.get(), &CDeviceList::ChildWindowsCloseRequested, this, [this] { CloseChildWindows(); });
+    RegisterRoutes();
     notifyTable_ = {
         {notify::kWindowInit, [](CMainWnd* w, TNotifyUI&) { w->OnWindowInit(); }},
         {notify::kWindowSize,
@@ -62,7 +94,15 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
              }
          }},
         {notify::kClick, [](CMainWnd* w, TNotifyUI& msg) { w->OnClick(msg); }},
-        {notify::kTimer, [](CMainWnd* w, TNotifyUI& msg) { w->OnTimer(static_cast<int>(msg.wParam)); }},
+        {notify::kTimer,
+         [](CMainWnd* w, TNotifyUI& msg) {
+             if (auto* entry = qobject_cast<CDeviceOptionUI*>(msg.pSender.data());
+                 entry && w->deviceList_->IsEntry(entry)) {
+                 w->deviceList_->OnEntryTimer(entry, static_cast<int>(msg.wParam));
+             } else {
+                 w->OnTimer(static_cast<int>(msg.wParam));
+             }
+         }},
         {notify::kSetFocus,
          [](CMainWnd* w, TNotifyUI& msg) {
              if (msg.From("keyset_keyboard_text_edit")) w->SendMessage(wm::kInputHookSwitch, 1, 0);
@@ -72,6 +112,7 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
 
 CMainWnd::~CMainWnd() {
     Shutdown();
+    deviceList_.reset();
     SkinChangeObserver::Instance().RemoveReceiver(this);
 }
 
@@ -111,6 +152,7 @@ void CMainWnd::InitWindow() {
 
     const QString stored = ReadSkinImageChoice();
     if (!stored.isEmpty()) Receive({false, 0, stored});
+    deviceList_->Attach();
 }
 
 void CMainWnd::BuildTrayMenu() {
@@ -128,10 +170,14 @@ void CMainWnd::OnWindowInit() {
     UiTrace(QStringLiteral("windowinit"));
     ApplyLanguage(ReadLanguageIndex());
     hide();
+    if (screen()) screenSize_ = screen()->geometry().size();
+    deviceList_->CreateStartupEntries();
     if (options_.makeScanner) {
         scanner_ = options_.makeScanner();
-        if (scanner_) scanner_->Start(*this);
+    } else {
+        scanner_ = MakeDetectionScanner(options_.hidBackend, presence_, options_.detectionTiming);
     }
+    if (scanner_) scanner_->Start(*this);
     SetTimer(Root(), kFitTimer, 100);
     SetTimer(Root(), kFirstScanDeadlineTimer, options_.firstScanDeadlineMs);
     firstResize_ = true;
@@ -158,7 +204,18 @@ bool CMainWnd::ApplyLanguage(int index) {
 
 void CMainWnd::Notify(TNotifyUI& msg) {
     if (!msg.Is(notify::kTimer)) UiTrace(msg.sType + QLatin1Char(' ') + msg.senderName);
-    if (const NotifyHandler* handler = notifyTable_.Find(msg.sType)) (*handler)(this, msg);
+    // The window's own handlers first; clicks go on to the routes from OnClick.
+    if (const NotifyHandler* handler = notifyTable_.Find(msg.sType)) {
+        (*handler)(this, msg);
+        return;
+    }
+    RouteNotify(msg);
+}
+
+void CMainWnd::RouteNotify(TNotifyUI& msg) {
+    if (!router_.Dispatch(msg, *routeHost_, deviceList_->CurrentDevice(), deviceList_->CurrentPage())) {
+        if (!msg.Is(notify::kTimer)) UiTrace(QStringLiteral("no route: %1 %2").arg(msg.sType, msg.senderName));
+    }
 }
 
 void CMainWnd::OnClick(TNotifyUI& msg) {
@@ -197,12 +254,15 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     } else if (sender && sender == setBtn_) {
         OpenSettings(true);
     }
-    SplitName split;
-    if (SplitControlName(msg.senderName, split) && split.prefix == QLatin1String("DPI_color_option_")) {
-        uint32_t chosen = 0;
-        OpenColorPicker(0xFF0000, &chosen);
+    if (msg.From("device_select_prev")) {
+        deviceList_->SelectPrevious();
+        return;
     }
-    // Device pages and their commands arrive with the device list.
+    if (msg.From("device_select_next")) {
+        deviceList_->SelectNext();
+        return;
+    }
+    RouteNotify(msg);
 }
 
 void CMainWnd::OnTimer(int id) {
@@ -238,8 +298,12 @@ qintptr CMainWnd::HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lPar
     }
     if (!PowerAwake()) return 0;  // suspended: device messages are stale
     switch (msg) {
-        case wm::kDeviceArrived: UiTrace(QStringLiteral("device arrived %1").arg(wParam)); return 0;
-        case wm::kDeviceRemoved: UiTrace(QStringLiteral("device removed %1").arg(wParam)); return 0;
+        case wm::kDeviceArrived:
+            if (wParam >= 0) deviceList_->OnDeviceArrived(static_cast<size_t>(wParam));
+            return 0;
+        case wm::kDeviceRemoved:
+            if (wParam >= 0) deviceList_->OnDeviceRemoved(static_cast<size_t>(wParam));
+            return 0;
         case wm::kOpenSettings: OpenSettings(false); return 0;
         case wm::kSettingsBadgeClear:
             if (setBtn_) {
@@ -252,25 +316,29 @@ qintptr CMainWnd::HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lPar
         case wm::kSettingProgress:
             if (QWidget* progress = FindControl(QStringLiteral("setting_progress"))) progress->show();
             return 0;
-        case wm::kLinkStateChanged:
+        case wm::kLinkStateChanged: deviceList_->OnLinkStateChanged(static_cast<int>(wParam)); return 0;
         case wm::kDeviceModeChanged:
+            deviceList_->OnDeviceModeChanged(static_cast<int>(wParam), lParam != 0);
+            return 0;
         case wm::kPowerStatus:
         case wm::kDpiNotice:
         case wm::kInputHookSwitch: UiTrace(QStringLiteral("message 0x%1").arg(msg, 0, 16)); return 0;
-        default: handled = false; return 0;
+        default: break;
     }
+    if (const QString hook = HookMessageName(msg); !hook.isEmpty()) {
+        devices::CUlviraUSBDevice* device = deviceList_->CurrentDevice();
+        const HookTarget target = HookTargetOf(hook, device ? device->FamilyType() : 0);
+        if (target != HookTarget::Ignored) emit HookMessage(static_cast<int>(target), hook, wParam, lParam);
+        return target == HookTarget::Ignored ? 0 : 1;
+    }
+    handled = false;
+    return 0;
 }
 
 void CMainWnd::RefreshNoDeviceNotice() {
     QWidget* notice = FindControl(QStringLiteral("No_device_Link"));
     if (!notice) return;
-    bool anyVisible = false;
-    if (QWidget* list = FindControl(QStringLiteral("device_select_layout"))) {
-        for (QWidget* entry : list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            anyVisible = anyVisible || !entry->isHidden();
-        }
-    }
-    notice->setVisible(!anyVisible);
+    notice->setVisible(deviceList_->ShownCount() == 0);
 }
 
 void CMainWnd::BringToFront() {
@@ -402,6 +470,7 @@ void CMainWnd::Shutdown() {
     workerStop_.request_stop();
     if (scanner_) scanner_->Stop();
     scanner_.reset();
+    deviceList_->CloseAll();
     UiTrace(QStringLiteral("workers stopped"));
 }
 

@@ -9,9 +9,14 @@
 #include <QPointer>
 #include <QSize>
 
+#include "core/detection/detection_thread.h"
+#include "core/detection/interface_presence.h"
+#include "core/hid/hid_backend.h"
 #include "ui/app/about_wnd.h"
 #include "ui/app/color_select_wnd.h"
+#include "ui/app/device_list.h"
 #include "ui/app/device_scanner.h"
+#include "ui/app/page_router.h"
 #include "ui/app/set_wnd.h"
 #include "ui/app/skin_frame.h"
 #include "ui/app/skin_change.h"
@@ -24,7 +29,15 @@ class QSystemTrayIcon;
 namespace pinecrest::ui {
 
 struct MainWndOptions {
-    std::function<std::unique_ptr<IDeviceScanner>()> makeScanner = MakeSystemDeviceScanner;
+    // Where devices are found and opened; null: the machine's HID interfaces.
+    std::shared_ptr<hid::IHidBackend> hidBackend;
+    detection::DetectionTiming detectionTiming;
+    // A worker of the test's own in place of detection over `hidBackend`.
+    std::function<std::unique_ptr<IDeviceScanner>()> makeScanner;
+    // Device pages; empty: the device page factory.
+    DevicePageFactory pageFactory;
+    // Called with every device object once it is defined.
+    std::function<void(devices::CUlviraUSBDevice&)> deviceSetup;
     // Size of the monitor the window is on; empty: ask the screen.
     std::function<QSize()> monitorSize;
     // Ends the application; empty: QCoreApplication::exit.
@@ -54,6 +67,12 @@ public:
     int OpenColorPicker(uint32_t initial, uint32_t* chosen);
     void CloseChildWindows();
 
+    CDeviceList& DeviceList() { return *deviceList_; }
+    PageRouter& Router() { return router_; }
+    IRouteHost& RouteHost() { return *routeHost_; }
+    devices::CUlviraUSBDevice* CurrentDevice() const { return deviceList_->CurrentDevice(); }
+    const detection::PresenceList& Presence() const { return presence_; }
+    QSize ScreenSize() const { return screenSize_; }
     CSetWnd* SettingsWindow() const { return setWnd_; }
     CAboutWnd* AboutWindow() const { return aboutWnd_; }
     CColorSelectWnd* ColorPicker() const { return colorWnd_; }
@@ -74,6 +93,9 @@ public:
 signals:
     // Each time the window has been brought to the front.
     void BroughtToFront();
+    // A hook message for the current keyboard's or mouse's pages (a
+    // HookTarget value, the message's name and parameters).
+    void HookMessage(int target, const QString& name, qintptr wParam, qintptr lParam);
 
 protected:
     QWidget* CreateControl(const QString& className, QWidget* parent) override;
@@ -91,6 +113,10 @@ private:
     void OnWindowInit();
     void OnClick(TNotifyUI& msg);
     void OnTimer(int id);
+    void RegisterRoutes();
+    // The profile, system and DPI routes of the pages' own modules.
+    void RegisterPeerRoutes();
+    void RouteNotify(TNotifyUI& msg);
     void RefreshNoDeviceNotice();
     void BuildTrayMenu();
 
@@ -117,6 +143,11 @@ private:
     std::stop_source workerStop_;
     std::unique_ptr<IDeviceScanner> scanner_;
     NameTable<NotifyHandler> notifyTable_;
+    detection::PresenceList presence_;
+    std::unique_ptr<CDeviceList> deviceList_;
+    std::unique_ptr<IRouteHost> routeHost_;
+    PageRouter router_;
+    QSize screenSize_;
 };
 
 }  // namespace pinecrest::ui

@@ -1,0 +1,377 @@
+// The device list driven through the real main window, with simulated devices
+// plugged and unplugged while it runs; the power entry; the page routing.
+#include <QStackedWidget>
+
+#include "core/devices/keyboard_device.h"
+#include "core/devices/mouse_device.h"
+#include "sim/sim_hid_bus.h"
+#include "ui/app/device_list.h"
+#include "ui/app/hook_messages.h"
+#include "ui/app/main_wnd.h"
+#include "ui/app/page_router.h"
+#include "ui_test_support.h"
+
+namespace pinecrest::ui::test {
+namespace {
+
+using devices::CUlviraUSBDevice;
+using sim::SimDeviceKind;
+
+class DeviceListTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        bus_ = std::make_shared<sim::SimHidBus>();
+        MainWndOptions options;
+        options.hidBackend = bus_;
+        options.monitorSize = [] { return QSize(1366, 768); };
+        options.quit = [](int) {};
+        window_ = std::make_unique<CMainWnd>(options);
+        ASSERT_TRUE(window_->Create());
+        ASSERT_TRUE(WaitFor([&] { return window_->isVisible(); }, 5000));
+    }
+    void TearDown() override {
+        window_.reset();
+        bus_.reset();
+        UiTest::TearDown();
+    }
+
+    CDeviceList& List() { return window_->DeviceList(); }
+    int FamilyOfCurrent() {
+        CUlviraUSBDevice* device = List().CurrentDevice();
+        return device ? device->FamilyType() : 0;
+    }
+    CDeviceOptionUI* EntryOfFamily(int family) {
+        for (int i = 0; i < List().EntryCount(); ++i) {
+            CDeviceOptionUI* entry = List().Entry(i);
+            if (entry->GetDevice() && entry->GetDevice()->FamilyType() == family) return entry;
+        }
+        return nullptr;
+    }
+    bool Shown(int family) {
+        CDeviceOptionUI* entry = EntryOfFamily(family);
+        return entry && entry->IsShown();
+    }
+    void Click(const char* name) {
+        TNotifyUI msg{QString::fromLatin1(notify::kClick), nullptr, QString::fromLatin1(name), 0, 0};
+        window_->DeliverNotify(msg);
+    }
+
+    std::shared_ptr<sim::SimHidBus> bus_;
+    std::unique_ptr<CMainWnd> window_;
+};
+
+TEST_F(DeviceListTest, FirstDeviceIsShownAndSelectedASecondDoesNotTakeTheSelection) {
+    EXPECT_TRUE(List().NoDeviceNoticeVisible());
+    EXPECT_EQ(List().CurrentDevice(), nullptr);
+
+    bus_->Plug(SimDeviceKind::KeyboardWired);
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyKeyboard; }));
+    EXPECT_FALSE(List().NoDeviceNoticeVisible());
+
+    bus_->Plug(SimDeviceKind::MousePad);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyMousePad); }));
+    ProcessEvents(100);
+    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+    EXPECT_EQ(List().ShownCount(), 2);
+    EXPECT_TRUE(List().SyncAvailable());
+}
+
+TEST_F(DeviceListTest, UnplugingTheSelectedSelectsTheNextAndTheLastLeavesTheNoDeviceNotice) {
+    const auto keyboard = bus_->Plug(SimDeviceKind::KeyboardWired);
+    const auto pad = bus_->Plug(SimDeviceKind::MousePad);
+    ASSERT_TRUE(WaitFor([&] { return List().ShownCount() == 2; }));
+    ASSERT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+
+    bus_->Unplug(keyboard);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::kFamilyKeyboard); }));
+    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyMousePad);
+    EXPECT_FALSE(List().NoDeviceNoticeVisible());
+    EXPECT_FALSE(List().SyncAvailable());
+
+    bus_->Unplug(pad);
+    ASSERT_TRUE(WaitFor([&] { return List().ShownCount() == 0; }));
+    EXPECT_EQ(List().CurrentDevice(), nullptr);
+    EXPECT_TRUE(List().NoDeviceNoticeVisible());
+
+    // The entry stays as an offline device and comes back on the next plug.
+    bus_->Plug(SimDeviceKind::MousePad);
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyMousePad; }));
+}
+
+TEST_F(DeviceListTest, MouseOnCableAndReceiverKeepsOneEntryAndPullingTheCableKeepsItShown) {
+    const auto cable = bus_->Plug(SimDeviceKind::MouseWired);
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyMouse; }));
+    bus_->Plug(SimDeviceKind::MouseReceiver, bus_->Firmware(cable));
+    ProcessEvents(700);  // the receiver's arrival and a link check
+
+    int mouseEntries = 0;
+    for (int i = 0; i < List().EntryCount(); ++i) {
+        if (List().Entry(i)->GetDevice()->FamilyType() == devices::kFamilyMouse) ++mouseEntries;
+    }
+    EXPECT_EQ(mouseEntries, 1);
+    CUlviraUSBDevice* mouse = List().CurrentDevice();
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_FALSE(mouse->Channel().IsWireless());  // the cable stays in use
+
+    bus_->Unplug(cable);
+    ASSERT_TRUE(WaitFor([&] { return mouse->Channel().IsOpen() && mouse->Channel().IsWireless(); }));
+    ProcessEvents(700);
+    EXPECT_TRUE(Shown(devices::kFamilyMouse));
+    EXPECT_EQ(List().CurrentDevice(), mouse);
+}
+
+TEST_F(DeviceListTest, ReceiverAloneShowsTheMouseOnceItAnswersAndHidesItWhenOutOfReach) {
+    const auto cable = bus_->Plug(SimDeviceKind::MouseWired);
+    auto firmware = bus_->Firmware(cable);
+    bus_->Unplug(cable);
+    const auto receiver = bus_->Plug(SimDeviceKind::MouseReceiver, firmware);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyMouse); }));
+
+    bus_->SetReachable(receiver, false);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::kFamilyMouse); }, 6000));
+    EXPECT_TRUE(List().NoDeviceNoticeVisible());
+    bus_->SetReachable(receiver, true);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyMouse); }, 6000));
+}
+
+TEST_F(DeviceListTest, PreviousAndNextMoveAmongShownEntriesWithoutWrapping) {
+    bus_->Plug(SimDeviceKind::KeyboardWired);
+    bus_->Plug(SimDeviceKind::MousePad);
+    ASSERT_TRUE(WaitFor([&] { return List().ShownCount() == 2; }));
+    ASSERT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+
+    Click("device_select_next");
+    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyMousePad);
+    Click("device_select_next");  // at the end: nothing happens
+    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyMousePad);
+    Click("DEVICE_SELECT_PREV");
+    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+    Click("device_select_prev");
+    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+}
+
+TEST_F(DeviceListTest, ClickingAnEntrySelectsItsDeviceAndItsPage) {
+    bus_->Plug(SimDeviceKind::KeyboardWired);
+    bus_->Plug(SimDeviceKind::MousePad);
+    ASSERT_TRUE(WaitFor([&] { return List().ShownCount() == 2; }));
+    CDeviceOptionUI* pad = EntryOfFamily(devices::kFamilyMousePad);
+    test::Click(pad->SelectOption());
+    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyMousePad);
+    EXPECT_TRUE(pad->IsDeviceSelected());
+    EXPECT_FALSE(EntryOfFamily(devices::kFamilyKeyboard)->IsDeviceSelected());
+    EXPECT_EQ(List().CurrentPageWidget(), window_->FindControl<QStackedWidget>(QStringLiteral("device_switch"))
+                                              ->currentWidget());
+    test::Click(pad->SelectOption());  // a second click keeps it selected
+    EXPECT_TRUE(pad->IsDeviceSelected());
+}
+
+TEST_F(DeviceListTest, TheConsumerInterfaceReachesTheDevicesNotificationThread) {
+    bus_->Plug(SimDeviceKind::KeyboardWired);
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyKeyboard; }));
+    CUlviraUSBDevice* keyboard = List().CurrentDevice();
+    ASSERT_TRUE(WaitFor([&] { return keyboard->IsNotificationOpen(devices::kNotificationCabled); }));
+}
+
+TEST_F(DeviceListTest, HeadsetEntryIsCreatedOnItsFirstArrival) {
+    const int before = List().EntryCount();
+    EXPECT_EQ(EntryOfFamily(devices::kFamilyHeadset), nullptr);
+    const auto headset = bus_->Plug(SimDeviceKind::Headset);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyHeadset); }));
+    EXPECT_EQ(List().EntryCount(), before + 1);
+    bus_->Unplug(headset);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::kFamilyHeadset); }));
+    bus_->Plug(SimDeviceKind::Headset);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyHeadset); }));
+    EXPECT_EQ(List().EntryCount(), before + 1);
+}
+
+TEST_F(DeviceListTest, HookMessagesReachOnlyKeyboardAndMousePages) {
+    std::vector<int> targets;
+    QObject::connect(window_.get(), &CMainWnd::HookMessage, window_.get(),
+                     [&targets](int target, const QString&, qintptr, qintptr) { targets.push_back(target); });
+    const unsigned single = HookMessageId(QStringLiteral("WM_HOOK_KEY_SINGLEKEY_MSG"));
+    const unsigned macro = HookMessageId(QStringLiteral("WM_HOOK_KEY_KBMACRO_MSG"));
+
+    bus_->Plug(SimDeviceKind::MousePad);
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyMousePad; }));
+    window_->SendMessage(single, 0x41, 0);
+    window_->SendMessage(macro, 0x41, 1);
+    EXPECT_TRUE(targets.empty());
+
+    bus_->Plug(SimDeviceKind::KeyboardWired);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyKeyboard); }));
+    for (int i = 0; i < List().EntryCount(); ++i) {
+        if (List().Entry(i) == EntryOfFamily(devices::kFamilyKeyboard)) List().ShowDeviceEntry(i, true, true);
+    }
+    ASSERT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+    window_->SendMessage(macro, 0x41, 1);
+    window_->SendMessage(HookMessageId(QStringLiteral("WM_HOOK_KEY_HITKEY_MSG")), 0x41, 1);
+    EXPECT_EQ(targets, std::vector<int>{static_cast<int>(HookTarget::MacroEditor)});
+}
+
+TEST_F(DeviceListTest, MouseBatteryReachesItsPowerEntry) {
+    const auto cable = bus_->Plug(SimDeviceKind::MouseWired);
+    bus_->Firmware(cable)->SetPowerStatus({80, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyMouse; }));
+    CMpDevicePowerUI* power = List().PowerOf(List().CurrentDevice());
+    ASSERT_NE(power, nullptr);
+    EXPECT_TRUE(power->PowerVisible());
+    ASSERT_TRUE(WaitFor([&] { return power->ValueText() == QStringLiteral("80%"); }));
+    EXPECT_EQ(power->ProgressValue(), 20);
+}
+
+// ---- The power entry on its own ------------------------------------------------------
+
+TEST_F(UiTest, PowerEntryShowsBatteryChargingAndPhoneTypeByKind) {
+    struct Case {
+        int kind;
+        std::array<uint8_t, 6> record;
+        QString text;
+        int progress;
+        bool barVisible;
+        bool wirelessMark;
+        QString statusImage;
+        QString phoneTextId;  // empty: no phone type shown
+    };
+    const Case cases[] = {
+        {2, {80, 0, 0, 0, 0, 0}, "80%", 20, true, false, "file='power/powered.png'", ""},
+        {2, {55, 1, 0, 1, 0, 0}, "55%", 45, false, true, "file='power/powering.png'", ""},
+        {2, {55, 1, 0, 0, 0, 0}, "55%", 45, true, false, "file='power/powering.png'", ""},
+        {1, {100, 2, 0, 1, 0, 3}, "100%", 0, true, true, "file='power/power.png'", ""},
+        {3, {10, 0, 0, 1, 0, 1}, "10%", 90, true, false, "file='power/powered.png'", "Phone_type_iphone"},
+        {3, {10, 0, 0, 0, 0, 2}, "10%", 90, true, false, "file='power/powered.png'", "Phone_type_samsung"},
+        {3, {10, 0, 0, 0, 0, 3}, "10%", 90, true, false, "file='power/powered.png'", "Phone_type_other"},
+        {3, {10, 0, 0, 0, 0, 9}, "10%", 90, true, false, "file='power/powered.png'", "Phone_type_no_device"},
+    };
+    for (const Case& c : cases) {
+        CMpDevicePowerUI power;
+        power.SetKind(c.kind, 0);
+        power.ShowPowerStatus(c.record.data(), c.record.size());
+        SCOPED_TRACE(c.text.toStdString() + " kind " + std::to_string(c.kind));
+        EXPECT_EQ(power.ValueText(), c.text);
+        EXPECT_EQ(power.ProgressValue(), c.progress);
+        EXPECT_EQ(power.ProgressVisible(), c.barVisible);
+        EXPECT_EQ(power.WirelessMarkVisible(), c.wirelessMark);
+        EXPECT_EQ(power.StatusImage(), c.statusImage);
+        EXPECT_EQ(power.PhoneTextId(), c.phoneTextId);
+    }
+}
+
+TEST_F(UiTest, PowerEntryKeepsTheStateImageForAnUnknownChargingStateAndReadsAtMost64Bytes) {
+    CMpDevicePowerUI power;
+    power.SetKind(2, 0);
+    const uint8_t charging[] = {40, 2};
+    power.ShowPowerStatus(charging, sizeof charging);
+    std::array<uint8_t, 100> longRecord{};
+    longRecord[0] = 30;
+    longRecord[1] = 7;
+    power.ShowPowerStatus(longRecord.data(), longRecord.size());
+    EXPECT_EQ(power.ValueText(), QStringLiteral("30%"));
+    EXPECT_EQ(power.StatusImage(), QStringLiteral("file='power/power.png'"));
+}
+
+TEST(DeviceOptionLookTest, ImagesAndNameFollowTheKind) {
+    struct Case {
+        int kind, subKind;
+        bool known;
+        const char* prefix;
+        const char* nameId;
+    };
+    for (const Case& c : {Case{1, 0, true, "kb", "kb_device_name_text"}, Case{2, 0, true, "ms", "ms_device_name_text"},
+                          Case{3, 0, true, "hard_mp", "hard_mp_device_name_text"},
+                          Case{3, 1, true, "soft_mp", "soft_mp_device_name_text"}, Case{3, 2, false, "", ""},
+                          Case{7, 0, true, "hd", "hd_device_name_text"}, Case{4, 0, true, "hd", "hd_device_name_text"},
+                          Case{5, 0, true, "hub", "hub_device_name_text"},
+                          Case{9, 0, true, "unknow", "unknow_device_name_text"}}) {
+        CDeviceOptionUI::KindLook look;
+        ASSERT_EQ(CDeviceOptionUI::LookOfKind(c.kind, c.subKind, look), c.known) << c.kind << "/" << c.subKind;
+        if (!c.known) continue;
+        EXPECT_EQ(look.imagePrefix, QLatin1String(c.prefix));
+        EXPECT_EQ(look.nameTextId, QLatin1String(c.nameId));
+    }
+}
+
+// ---- Routing -----------------------------------------------------------------------------
+
+class NullHost : public IRouteHost {
+public:
+    int ShowMessageBox(const QString& textId) override {
+        asked << textId;
+        return answer;
+    }
+    int OpenColorPicker(uint32_t, uint32_t*) override { return 0; }
+    QWidget* FindControl(const QString&) const override { return nullptr; }
+    QSize ScreenSize() const override { return {}; }
+    void SetBusy(bool, bool) override {}
+    int answer = 1;
+    QStringList asked;
+};
+
+TEST(PageRouterTest, FirstMatchWinsByTypeNameOrPrefixMostlyWithoutCase) {
+    PageRouter router;
+    QStringList ran;
+    RouteOptions anyDevice;
+    anyDevice.needsDevice = false;
+    auto record = [&ran](const char* what) { return [&ran, what](RouteContext&) { ran << what; }; };
+    router.RegisterRoute(NotifyType::Click, "default_btn", anyDevice, record("default"));
+    router.RegisterRoute(NotifyType::Click, "DPI_color_option_", RouteOptions{true, false, false, {}}, [&](RouteContext& c) {
+        ran << QStringLiteral("colour %1").arg(c.split.index);
+    });
+    router.RegisterRoute(NotifyType::Click, "key_", RouteOptions{true, false, false, {}}, record("key"));
+    router.RegisterRoute(NotifyType::Click, "key_", RouteOptions{true, false, false, {}}, record("second key"));
+    router.RegisterRoute(NotifyType::Click, "profile_fun_spread_btn", RouteOptions{false, true, false, {}},
+                         record("spread"));
+    router.RegisterRoute(NotifyType::SelectChanged, "default_btn", anyDevice, record("selected default"));
+
+    struct Case {
+        const char* type;
+        const char* name;
+        bool matched;
+        const char* ran;  // empty: nothing ran
+    };
+    const Case cases[] = {
+        {"click", "DEFAULT_BTN", true, "default"},
+        {"selectchanged", "default_btn", true, "selected default"},
+        {"valuechanged", "default_btn", false, ""},
+        {"click", "dpi_color_option_3", true, "colour 3"},
+        {"click", "key_12", true, "key"},
+        {"click", "key_", false, ""},
+        {"click", "key_x", false, ""},
+        {"click", "profile_fun_spread_btn", true, "spread"},
+        {"click", "Profile_Fun_Spread_Btn", false, ""},
+    };
+    NullHost host;
+    for (const Case& c : cases) {
+        ran.clear();
+        TNotifyUI msg{QLatin1String(c.type), nullptr, QLatin1String(c.name), 0, 0};
+        EXPECT_EQ(router.Dispatch(msg, host, nullptr, nullptr), c.matched) << c.type << " " << c.name;
+        EXPECT_EQ(ran.join(QLatin1Char(',')), QLatin1String(c.ran)) << c.type << " " << c.name;
+    }
+}
+
+TEST(PageRouterTest, RoutesWaitForADeviceAndForTheConfirmation) {
+    PageRouter router;
+    int runs = 0;
+    router.RegisterRoute(NotifyType::Click, "device_sub_btn", RouteOptions{false, false, true, "message_text_29"},
+                         [&](RouteContext&) { ++runs; });
+    NullHost host;
+    TNotifyUI msg{QStringLiteral("click"), nullptr, QStringLiteral("device_sub_btn"), 0, 0};
+
+    EXPECT_TRUE(router.Dispatch(msg, host, nullptr, nullptr));  // no device: nothing, not even the question
+    EXPECT_TRUE(host.asked.isEmpty());
+
+    devices::DeviceEnvironment environment;
+    environment.backend = std::make_shared<sim::SimHidBus>();
+    devices::CUlviraKeyboardDevice keyboard(environment, 1);
+    host.answer = 0;
+    EXPECT_TRUE(router.Dispatch(msg, host, &keyboard, nullptr));
+    EXPECT_EQ(runs, 0);
+    host.answer = 1;
+    EXPECT_TRUE(router.Dispatch(msg, host, &keyboard, nullptr));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(host.asked, QStringList({"message_text_29", "message_text_29"}));
+}
+
+}  // namespace
+}  // namespace pinecrest::ui::test
