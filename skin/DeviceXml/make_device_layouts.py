@@ -30,9 +30,11 @@ def widget(cls, name, props=(), children=(), layout=None):
     body += ''.join(children)
     return f'<widget class="{cls}" name="{name}">{body}</widget>'
 
-def key(n, x, y, w, h, legend, hidden=False):
+def key(n, x, y, w, h, legend, hidden=False, flat=False):
     props = [prop('geometry', rect(round(x), round(y), round(w), round(h))),
              prop('legend', string(legend), stdset=False)]
+    if flat:
+        props.append(prop('flat', '<bool>true</bool>', stdset=False))
     if hidden:
         props.append(prop('visible', '<bool>false</bool>'))
     return widget('DeviceKeyButton', f'key_{n}', props)
@@ -255,11 +257,11 @@ def mouse_layout():
     # Mouse seen from above, centred at x=235; buttons over its parts.
     b = [
         (0, 168, 40, 62, 96, 'L'), (1, 240, 40, 62, 96, 'R'), (2, 222, 58, 26, 44, ''),
-        (3, 128, 150, 30, 40, 'Fwd'), (4, 128, 196, 30, 40, 'Back'),
+        (3, 122, 150, 36, 40, 'Fwd'), (4, 122, 196, 36, 40, 'Back'),
         (5, 222, 108, 26, 20, '+'), (6, 222, 132, 26, 20, '-'), (7, 222, 156, 26, 20, 'DPI'),
-        (8, 222, 250, 26, 22, 'GM'), (9, 312, 150, 30, 44, 'Snp'), (10, 128, 104, 30, 40, 'Fire'),
+        (8, 222, 250, 26, 22, 'GM'), (9, 310, 150, 44, 44, 'Sniper'), (10, 122, 104, 36, 40, 'Fire'),
     ]
-    buttons = [key(n, x, y, w, h, legend) for n, x, y, w, h, legend in b]
+    buttons = [key(n, x, y, w, h, legend, flat=n in (0, 1, 2)) for n, x, y, w, h, legend in b]
     # Fifteen lights: seven down each flank and the logo.
     for i in range(7):
         buttons.append(light(i, 170 - i * 1.5, 130 + i * 22, 12, 16))
@@ -386,13 +388,9 @@ PAD_SVG = '''<svg xmlns="http://www.w3.org/2000/svg" width="640" height="300" vi
     <linearGradient id="cloth" x1="0" y1="0" x2="1" y2="1">
       <stop offset="0" stop-color="#181b21"/><stop offset="1" stop-color="#0e1014"/>
     </linearGradient>
-    <pattern id="weave" width="6" height="6" patternUnits="userSpaceOnUse">
-      <path d="M0 6 L6 0" stroke="#ffffff" stroke-opacity="0.025" stroke-width="1"/>
-    </pattern>
   </defs>
   <rect x="34" y="34" width="572" height="232" rx="16" fill="#0a0b0e" stroke="#2e333e" stroke-width="1.5"/>
   <rect x="46" y="46" width="548" height="208" rx="10" fill="url(#cloth)"/>
-  <rect x="46" y="46" width="548" height="208" rx="10" fill="url(#weave)"/>
   <rect x="560" y="40" width="30" height="10" rx="3" fill="#1d2028" stroke="#343a46"/>
   <text x="320" y="160" font-family="sans-serif" font-size="16" letter-spacing="6" fill="#262b34"
         text-anchor="middle">NORDA</text>

@@ -97,9 +97,12 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(0x1a, 0x1d, 0x24));
         p.drawRoundedRect(cap, radius, radius);
     } else {
+        // "flat" keys lie over a part of the picture that shows through.
+        const bool flat = property("flat").toBool();
         QColor face(0x20, 0x23, 0x2b);
         if (hot_ || isDown()) face = QColor(0x2a, 0x2f, 0x3a);
-        p.setPen(QPen(QColor(0x34, 0x39, 0x45), 1.0));
+        if (flat) face.setAlpha(hot_ || isDown() ? 150 : 40);
+        p.setPen(flat && !hot_ ? QPen(QColor(0x34, 0x39, 0x45, 90), 1.0) : QPen(QColor(0x34, 0x39, 0x45), 1.0));
         p.setBrush(face);
         p.drawRoundedRect(cap, radius, radius);
     }
@@ -120,7 +123,12 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
             p.setBrush(glow);
             p.drawRoundedRect(cap, radius, radius);
         } else {
-            // Under-glow around the cap and a lit legend.
+            // A faint wash over the cap, an under-glow round it and a lit legend.
+            QColor wash = lit;
+            wash.setAlpha(45);
+            p.setPen(Qt::NoPen);
+            p.setBrush(wash);
+            p.drawRoundedRect(cap, radius, radius);
             QColor edge = lit;
             edge.setAlpha(200);
             p.setPen(QPen(edge, 1.6));

@@ -273,6 +273,10 @@ std::unique_ptr<CDevicePageUI> CreateDevicePage(int familyRow, devices::CUlviraU
     QWidget* layout = loader.LoadLayout(QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size())));
     if (!layout) return nullptr;
     auto page = std::make_unique<CDevicePageUI>(device, layout, &owner);
+    for (auto* control : page->findChildren<QWidget*>()) {
+        const QVariant textId = control->property("textId");
+        if (textId.isValid()) CWindowBase::SetTextId(control, textId.toString());
+    }
     BindNotifications(page.get());
     page->RefreshKeyCaptions();
     if (device.FamilyType() == devices::kFamilyKeyboard || device.FamilyType() == devices::kFamilyMouse)

@@ -1,0 +1,278 @@
+// Device pages built from the family layouts: every keyboard key has its
+// button, light buttons beyond the light count stay unbound, light records
+// reach the buttons, function pages follow the driver, key captions become
+// tooltips; and a screenshot of each page, lit, for a look on the dark theme.
+#include <filesystem>
+#include <random>
+
+#include <QDir>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include "core/devices/data_folders.h"
+#include "core/devices/headset_device.h"
+#include "core/devices/keyboard_device.h"
+#include "core/devices/mouse_device.h"
+#include "core/devices/mouse_pad_device.h"
+#include "sim/sim_hid_bus.h"
+#include "ui/app/app_paths.h"
+#include "ui/controls/device_key_button.h"
+#include "ui/controls/select_panel.h"
+#include "ui/kit/skin.h"
+#include "ui/kit/window_base.h"
+#include "ui/pages/device_page.h"
+#include "ui_test_support.h"
+
+namespace pinecrest::ui::test {
+namespace {
+
+namespace fs = std::filesystem;
+using devices::CUlviraUSBDevice;
+
+class PageWindow : public CWindowBase {
+public:
+    QString GetSkinFile() const override { return {}; }
+    QString GetWindowClassName() const override { return QStringLiteral("PageWindow"); }
+};
+
+// Family rows of the detection tables.
+constexpr int kMouseRow = 0;
+constexpr int kKeyboardRow = 1;
+constexpr int kPadRow = 2;
+constexpr int kHeadsetRow = 3;
+
+class DevicePageTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        bus_ = std::make_shared<sim::SimHidBus>();
+    }
+    void TearDown() override {
+        page_.reset();
+        device_.reset();
+        UiTest::TearDown();
+    }
+
+    devices::DeviceEnvironment Environment() {
+        devices::DeviceEnvironment env;
+        env.backend = bus_;
+        env.roots = devices::DataRoots{fs::path(UserDataDir().toStdString()),
+                                       devices::ProgramFolder() / devices::kDefaultDataFolderName};
+        return env;
+    }
+
+    // The device of `row`, opened on the simulator when `kind` is given.
+    void Make(int row, std::optional<sim::SimDeviceKind> kind = std::nullopt) {
+        switch (row) {
+            case kKeyboardRow: device_ = std::make_unique<devices::CUlviraKeyboardDevice>(Environment(), 7); break;
+            case kMouseRow: device_ = std::make_unique<devices::CUlviraMouseDevice>(Environment(), 7); break;
+            case kPadRow: device_ = std::make_unique<devices::CUlviraMousePadDevice>(Environment()); break;
+            default: device_ = std::make_unique<devices::CUlviraHS6533Device>(Environment()); break;
+        }
+        ASSERT_TRUE(device_->DefineFromTables(row));
+        if (kind) {
+            const auto id = bus_->Plug(*kind);
+            ASSERT_TRUE(device_->OpenCommandInterface(bus_->CommandPath(id), false));
+            device_->OnOpened();
+        }
+        page_ = CreateDevicePage(row, *device_, window_);
+        ASSERT_NE(page_, nullptr);
+    }
+
+    std::shared_ptr<sim::SimHidBus> bus_;
+    PageWindow window_;
+    std::unique_ptr<CUlviraUSBDevice> device_;
+    std::unique_ptr<CDevicePageUI> page_;
+};
+
+TEST_F(DevicePageTest, KeyboardBindsAButtonForEveryKeyOfTheBoard) {
+    Make(kKeyboardRow);
+    for (int n = 0; n < 126; ++n) EXPECT_NE(page_->KeyButton(n), nullptr) << "key_" << n;
+    EXPECT_EQ(page_->BoundKeyCount(), 126);
+    EXPECT_EQ(page_->KeyButton(126), nullptr);
+    // The keys lie inside the picture, and the visible ones do not overlap.
+    const QRect panel = page_->SelectPanel()->rect();
+    std::vector<QRect> visible;
+    for (int n = 0; n < 126; ++n) {
+        auto* key = page_->KeyButton(n);
+        if (key->isHidden()) continue;
+        EXPECT_TRUE(panel.contains(key->geometry())) << "key_" << n;
+        for (const QRect& other : visible) EXPECT_FALSE(other.intersects(key->geometry())) << "key_" << n;
+        visible.push_back(key->geometry());
+    }
+    EXPECT_EQ(visible.size(), 115u) << "104 keys, M1-M5 and six media and special keys";
+    EXPECT_EQ(page_->SelectPanel()->objectName(), QStringLiteral("device_key_light"));
+}
+
+// Layouts hold buttons for every light of the picture; the device decides how
+// many it has.
+TEST_F(DevicePageTest, LightButtonsAtOrAboveTheLightCountAreNotBound) {
+    Make(kMouseRow);
+    EXPECT_EQ(page_->BoundKeyCount(), 11);
+    EXPECT_EQ(page_->BoundLightCount(), 15);
+    device_->SetLightCount(10);
+    page_->BindControls();
+    EXPECT_EQ(page_->BoundLightCount(), 10);
+    EXPECT_NE(page_->LightButton(9), nullptr);
+    EXPECT_EQ(page_->LightButton(10), nullptr);
+    EXPECT_NE(page_->FindSubControl(QStringLiteral("light_12")), nullptr) << "still on the picture, just unbound";
+}
+
+TEST_F(DevicePageTest, LightCountsOfEachFamily) {
+    struct Case { int row; int keys; int lights; };
+    for (const Case& c : {Case{kKeyboardRow, 126, 0}, Case{kMouseRow, 11, 15}, Case{kPadRow, 0, 15},
+                          Case{kHeadsetRow, 0, 13}}) {
+        Make(c.row);
+        EXPECT_EQ(page_->BoundKeyCount(), c.keys) << "row " << c.row;
+        EXPECT_EQ(page_->BoundLightCount(), c.lights) << "row " << c.row;
+        ASSERT_NE(page_->SelectPanel(), nullptr);
+        auto* picture = qobject_cast<QLabel*>(page_->FindSubControl(QStringLiteral("device_picture")));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull()) << "row " << c.row;
+        page_.reset();
+        device_.reset();
+    }
+}
+
+TEST_F(DevicePageTest, LightRecordsReachTheButtons) {
+    Make(kPadRow);
+    // Bound lights start white at full brightness.
+    EXPECT_EQ(page_->LightButton(3)->LightColor(), 0xFFFFFFu);
+    EXPECT_EQ(page_->LightButton(3)->LightBrightness(), 255u);
+    devices::LightRecord r;
+    r.red = 0x10;
+    r.green = 0x20;
+    r.blue = 0x30;
+    r.brightness = 135;
+    device_->Lights().Set(3, r);
+    page_->PushLightColours();
+    EXPECT_EQ(page_->LightButton(3)->LightColor(), 0x302010u);
+    EXPECT_EQ(page_->LightButton(3)->LightBrightness(), 135u);
+    EXPECT_TRUE(page_->LightButton(3)->LightOn());
+    EXPECT_EQ(page_->LightButton(4)->LightBrightness(), 0u) << "unset records are dark";
+}
+
+TEST_F(DevicePageTest, KeyboardLightsColourTheKeys) {
+    Make(kKeyboardRow);
+    devices::LightRecord r;
+    r.green = 200;
+    r.brightness = 255;
+    device_->Lights().Set(108, r);  // space bar
+    page_->PushLightColours();
+    EXPECT_EQ(page_->KeyButton(108)->LightColor(), 200u << 8);
+    EXPECT_TRUE(page_->KeyButton(108)->LightOn());
+}
+
+TEST_F(DevicePageTest, FunctionPagesFollowTheDriversSelection) {
+    Make(kMouseRow);
+    auto* function = qobject_cast<QStackedWidget*>(page_->FindSubControl(QStringLiteral("device_function_switch")));
+    auto* keyFunction =
+        qobject_cast<QStackedWidget*>(page_->FindSubControl(QStringLiteral("device_key_function_switch")));
+    ASSERT_NE(function, nullptr);
+    ASSERT_NE(keyFunction, nullptr);
+    struct Case { int type; int functionPage; int keyFunctionPage; const char* shows; };
+    for (const Case& c : {Case{5, 2, -1, "DPI_slider_0"}, Case{4, 3, -1, "pointer_speed_slider"},
+                          Case{2, 0, 1, nullptr}, Case{3, 1, -1, nullptr}, Case{1, 0, 0, nullptr}}) {
+        const auto selection = page_->SetFunctionPage(c.type);
+        EXPECT_EQ(function->currentIndex(), c.functionPage) << "type " << c.type;
+        if (c.keyFunctionPage >= 0) {
+            EXPECT_TRUE(selection.showsKeyFunction);
+            EXPECT_EQ(keyFunction->currentIndex(), c.keyFunctionPage) << "type " << c.type;
+        }
+        if (c.shows) {
+            EXPECT_TRUE(function->currentWidget()->isAncestorOf(page_->FindSubControl(c.shows)));
+        }
+        EXPECT_EQ(page_->FunctionPage(), c.type);
+    }
+}
+
+TEST_F(DevicePageTest, SettingsPagesCarryTheControlsTheRoutesUse) {
+    Make(kKeyboardRow);
+    for (const char* name : {"polling_rate_option_3", "repeat_delay_check_0", "repeat_delay_check_3",
+                             "repeat_delay_time_label1", "repeat_rate_slider", "winlockflag_option", "wflag_option",
+                             "6flag_option", "repeat_input_richedit", "reset_repeat_btn", "windowdeviceset_0"})
+        EXPECT_NE(page_->FindSubControl(QString::fromLatin1(name)), nullptr) << name;
+    page_.reset();
+    Make(kMouseRow);
+    for (const char* name : {"polling_rate_option_4", "pointer_speed_slider", "double_click_slider",
+                             "scroll_speed_slider", "scrolls_page_check", "pointer_precision_check", "DPI_layout_4",
+                             "DPI_enable_check_4", "DPI_select_check_4", "DPI_slider_4", "DPI_edit_4",
+                             "DPI_color_option_4", "telmo_DPI_slider_0", "telmo_DPI_edit_0", "mouse_device_key_light"})
+        EXPECT_NE(page_->FindSubControl(QString::fromLatin1(name)), nullptr) << name;
+}
+
+// Open on the simulator, the keyboard's keys carry their own names; a key
+// given another function shows the key-set mark and says so in its tooltip.
+TEST_F(DevicePageTest, KeyTooltipsAndKeySetMarks) {
+    Make(kKeyboardRow, sim::SimDeviceKind::KeyboardWired);
+    auto keys = device_->GetKeyList();
+    ASSERT_GT(keys.size(), 64u);
+    auto* a = page_->KeyButton(64);
+    EXPECT_FALSE(a->ToolTipTitle().isEmpty());
+    EXPECT_EQ(a->KeySetHidden(), 1) << "factory function: no mark";
+
+    auto* device = static_cast<devices::CUlviraKeyboardDevice*>(device_.get());
+    keys[64].assignment = keys[65].defaultAssignment;  // A does what S does
+    device->SetKeyList(keys);
+    page_->RefreshKeyCaptions();
+    EXPECT_EQ(a->KeySetHidden(), 0);
+    EXPECT_TRUE(a->ToolTipText().startsWith(a->ToolTipTitle()));
+    EXPECT_TRUE(a->ToolTipText().endsWith(page_->KeyButton(65)->ToolTipTitle()));
+}
+
+TEST_F(DevicePageTest, UnknownFamilyRowGivesNoPage) {
+    device_ = std::make_unique<devices::CUlviraMousePadDevice>(Environment());
+    EXPECT_EQ(CreateDevicePage(4, *device_, window_), nullptr);
+    EXPECT_EQ(CreateDevicePage(-1, *device_, window_), nullptr);
+}
+
+// Screenshots of each page with its lights on: the devices run their
+// lighting on the simulator; the headset, whose audio side is not simulated
+// here, gets a colour wheel in its records.
+TEST_F(DevicePageTest, ScreenshotsOfEachPageLit) {
+    struct Shot { int row; std::optional<sim::SimDeviceKind> kind; const char* name; int type; };
+    for (const Shot& s : {Shot{kKeyboardRow, sim::SimDeviceKind::KeyboardWired, "device_page_keyboard", 1},
+                          Shot{kKeyboardRow, sim::SimDeviceKind::KeyboardWired, "device_page_keyboard_system", 4},
+                          Shot{kMouseRow, sim::SimDeviceKind::MouseWired, "device_page_mouse_dpi", 5},
+                          Shot{kMouseRow, sim::SimDeviceKind::MouseWired, "device_page_mouse_system", 4},
+                          Shot{kPadRow, sim::SimDeviceKind::MousePad, "device_page_mousepad", 1},
+                          Shot{kHeadsetRow, std::nullopt, "device_page_headset", 1}}) {
+        Make(s.row, s.kind);
+        if (s.kind) {
+            device_->StartLightingThread();
+            const uint64_t start = device_->LightingPassCount();
+            ASSERT_TRUE(WaitFor([&] { return device_->LightingPassCount() > start + 20; }, 5000)) << s.name;
+            device_->StopLightingThread();
+        }
+        bool dark = true;
+        for (int i = 0; i < device_->LightCount(); ++i) dark = dark && device_->GetLightRecord(i).brightness == 0;
+        if (dark) {
+            for (int i = 0; i < device_->LightCount(); ++i) {
+                const QColor c = QColor::fromHsv((i * 360 / std::max(1, device_->LightCount())) % 360, 255, 255);
+                devices::LightRecord r;
+                r.red = static_cast<uint8_t>(c.red());
+                r.green = static_cast<uint8_t>(c.green());
+                r.blue = static_cast<uint8_t>(c.blue());
+                r.brightness = 255;
+                device_->Lights().Set(i, r);
+            }
+        }
+        page_->PushLightColours();
+        page_->SetFunctionPage(s.type);
+        page_->setParent(nullptr);
+        page_->setStyleSheet(Skin::Instance().StyleSheet(96));
+        page_->setAttribute(Qt::WA_StyledBackground);
+        page_->setStyleSheet(page_->styleSheet() +
+                             QStringLiteral("\n#device_page { background-color: #111318; }"));
+        page_->resize(780, 600);
+        page_->show();
+        ProcessEvents(50);
+        const QImage image = page_->grab().toImage();
+        EXPECT_TRUE(image.save(QDir(ScreenshotDir()).filePath(QString::fromLatin1(s.name) + QStringLiteral(".png"))));
+        page_.reset();
+        device_.reset();
+    }
+}
+
+}  // namespace
+}  // namespace pinecrest::ui::test
