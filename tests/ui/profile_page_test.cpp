@@ -9,6 +9,8 @@
 #include "routes_fixture.h"
 #include "ui/app/routes_profile.h"
 #include "ui/kit/notify.h"
+#include "ui/kit/window_base.h"
+#include "ui/pages/device_page.h"
 #include "ui/pages/device_profile_ui.h"
 
 namespace pinecrest::ui::test {
@@ -197,6 +199,41 @@ TEST_F(ProfilePage, TabRouteSelectsTheFunctionPageAndTheTab) {
     Send(keyboard.get(), notify::kSelectChanged, QStringLiteral("system_Op_tab"), 1);
     EXPECT_EQ(keyboard->GetFunctionPage(), 4);
     EXPECT_TRUE(Tab("system_Op_tab")->isChecked());
+}
+
+}  // namespace
+}  // namespace pinecrest::ui::test
+
+namespace pinecrest::ui::test {
+namespace {
+
+class PlainWindow : public CWindowBase {
+public:
+    QString GetSkinFile() const override { return {}; }
+    QString GetWindowClassName() const override { return QStringLiteral("PlainWindow"); }
+};
+
+// The profile page takes the place the keyboard's layout keeps for it, and
+// the routes reach it through the device page.
+TEST_F(RoutesTest, ProfilePageSitsInTheKeyboardPageAndAnswersItsRoutes) {
+    RegisterDeviceControls();
+    RegisterProfileRoutes(router, {});
+    PlainWindow window;
+    std::unique_ptr<CDevicePageUI> page = CreateDevicePage(1, *keyboard, window);
+    ASSERT_NE(page, nullptr);
+
+    CDeviceProfileUI* profile = AttachProfilePage(*page);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(AttachProfilePage(*page), profile);
+    EXPECT_EQ(page->FindSubControl(QStringLiteral("DeviceProfileItem")), profile);
+    EXPECT_EQ(page->findChildren<QComboBox*>(QStringLiteral("device_profile_combo")).size(), 1);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(profile->FindSubControl(QStringLiteral("deng_Op_tab")))->isChecked());
+
+    TNotifyUI msg;
+    msg.sType = QLatin1String(notify::kClick);
+    msg.senderName = QStringLiteral("device_add_btn");
+    ASSERT_TRUE(router.Dispatch(msg, *host, keyboard.get(), page.get()));
+    EXPECT_EQ(profile->Combo()->count(), 2);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ CDeviceProfileUI* AttachProfilePage(CDevicePageUI& page) {
 }
 
 void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
+    RegisterProfilePagePlaceholder();
     OnProfileClick(router, "device_add_btn", "message_text_27",
                    [](RouteContext&, CDeviceProfileUI& profile) { profile.AddProfile(); });
     OnProfileClick(router, "device_sub_btn", "message_text_29", [](RouteContext&, CDeviceProfileUI& profile) {

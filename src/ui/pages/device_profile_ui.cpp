@@ -11,6 +11,7 @@
 #include "core/devices/keyboard_device.h"
 #include "core/devices/mouse_device.h"
 #include "core/devices/usb_device.h"
+#include "ui/kit/control_factory.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/kit/window_base.h"
 
@@ -263,6 +264,11 @@ void CDeviceProfileUI::SwitchNow() {
     switchTimer_->stop();
     if (!SelectProfile(GetCurSelIndex(), false)) return;
     if (switchAction_) switchAction_(*this);
+}
+
+void RegisterProfilePagePlaceholder() {
+    ControlFactory::Instance().RegistControl(QStringLiteral("DeviceProfile"),
+                                             [](QWidget* parent) { return new QWidget(parent); });
 }
 
 int SwitchDeviceToSelectedProfile(devices::CUlviraUSBDevice& device) {

@@ -108,6 +108,11 @@ private:
     SwitchAction switchAction_;
 };
 
+// Device layouts hold a "DeviceProfile" control named "DeviceProfileItem"
+// where the profile page goes; the page itself needs the device, so the
+// layout gets an empty stand-in that the device's page replaces (idempotent).
+void RegisterProfilePagePlaceholder();
+
 // Loads the store's selected profile into the device and sends it (macros,
 // key table, settings). The device's result: 1 when sent, 0 when nothing was
 // sent, or a negative channel code.
