@@ -166,14 +166,20 @@ TEST_F(SystemDpiRoutes, DpiEditTextBecomesASliderPosition) {
 TEST_F(SystemDpiRoutes, DpiEnableNeedsAnExistingStage) {
     KeepDpiStages(1);
     mouse->Profile().SetDpiStages({profiles::DpiStage{1, 0, 10, 10, 0, 0, 0}});
-    auto* check = Add<QCheckBox>(QStringLiteral("DPI_enable_check_0"));
     auto* layout = Add<QWidget>(QStringLiteral("DPI_layout_0"));
+    auto* check = new QCheckBox(layout);
+    check->setObjectName(QStringLiteral("DPI_enable_check_0"));
+    auto* slider = new QSlider(layout);
     Add<QCheckBox>(QStringLiteral("DPI_enable_check_3"))->setChecked(true);
 
     Send(mouse.get(), notify::kSelectChanged, QStringLiteral("DPI_enable_check_0"), 0);
     EXPECT_EQ(mouse->Profile().GetDpiStages().at(0).StageActive, 0);
-    EXPECT_FALSE(layout->isEnabled());
+    EXPECT_FALSE(slider->isEnabled());
+    EXPECT_TRUE(check->isEnabled());  // the way back stays open
     check->setChecked(true);
+    Send(mouse.get(), notify::kSelectChanged, QStringLiteral("DPI_enable_check_0"), 1);
+    EXPECT_EQ(mouse->Profile().GetDpiStages().at(0).StageActive, 1);
+    EXPECT_TRUE(slider->isEnabled());
 
     Send(mouse.get(), notify::kSelectChanged, QStringLiteral("DPI_enable_check_3"), 1);
     EXPECT_EQ(mouse->Profile().GetDpiStages().size(), 1u);

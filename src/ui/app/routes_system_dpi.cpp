@@ -370,7 +370,12 @@ void RegisterDpiRoutes(PageRouter& router) {
             UiTrace(QStringLiteral("DPI stage %1 does not exist; not enabled").arg(n));
             return;
         }
-        if (QWidget* layout = Control(ctx, QStringLiteral("DPI_layout_%1").arg(n))) layout->setEnabled(active);
+        // The stage's row greys out, all but the check that brings it back.
+        if (QWidget* layout = Control(ctx, QStringLiteral("DPI_layout_%1").arg(n))) {
+            for (QWidget* child : layout->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (child != ctx.msg.pSender.data() && child->objectName() != ctx.msg.senderName) child->setEnabled(active);
+            }
+        }
     });
     router.RegisterRoute(NotifyType::SelectChanged, QStringLiteral("DPI_select_check_"), true, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
