@@ -1,15 +1,26 @@
 // The desktop application. `--measure-startup` prints the time from process
 // start to the main window being shown and the resident memory, then exits.
+// `--measure-idle SECONDS` prints the CPU the idle application uses with its
+// window shown for the first half and hidden for the second, then exits.
+// Devices: `--demo` the simulated ones, `--real` the machine's, `--auto` (the
+// default) the machine's when a supported one is present, else the demo;
+// PINECREST_DEVICES=sim|real|auto chooses when no option does.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QTimer>
 
+#include "ui/app/device_source.h"
 #include "ui/app/startup.h"
+#include "ui/kit/product.h"
 
 namespace {
 
@@ -24,15 +35,62 @@ long ResidentKiB() {
     return -1;
 }
 
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Shown for half of `seconds`, hidden for the other half; the CPU of each half
+// as a percentage of one core.
+void MeasureIdle(pinecrest::ui::CMainWnd& window, int seconds) {
+    const int halfMs = seconds * 500;
+    const double start = CpuSeconds();
+    QTimer::singleShot(halfMs, &window, [&window, halfMs, start] {
+        const double shown = CpuSeconds() - start;
+        window.HideToTray();
+        const double hiddenStart = CpuSeconds();
+        QTimer::singleShot(halfMs, &window, [halfMs, shown, hiddenStart] {
+            const double hidden = CpuSeconds() - hiddenStart;
+            std::printf("idle_cpu_shown_percent %.2f\nidle_cpu_hidden_percent %.2f\nresident_memory_kib %ld\n",
+                        100.0 * shown / (halfMs / 1000.0), 100.0 * hidden / (halfMs / 1000.0), ResidentKiB());
+            std::fflush(stdout);
+            QApplication::exit(0);
+        });
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool measure = false;
-    for (int i = 1; i < argc; ++i) measure = measure || std::strcmp(argv[i], "--measure-startup") == 0;
+    int idleSeconds = 0;
+    for (int i = 1; i < argc; ++i) {
+        measure = measure || std::strcmp(argv[i], "--measure-startup") == 0;
+        if (std::strcmp(argv[i], "--measure-idle") == 0 && i + 1 < argc) idleSeconds = std::max(2, std::atoi(argv[i + 1]));
+    }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("NORDA Pinecrest 104"));
+    QApplication::setApplicationName(QString::fromUtf8(pinecrest::ui::kProductName));
     pinecrest::ui::StartupOptions options;
+
+    pinecrest::ui::DeviceSource source = pinecrest::ui::DeviceSource::Auto;
+    QString error;
+    if (!pinecrest::ui::ChooseDeviceSource(QApplication::arguments(), std::getenv("PINECREST_DEVICES"), source, error)) {
+        std::fprintf(stderr, "pinecrest: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    bool simulated = false;
+    options.mainWindow.hidBackend = pinecrest::ui::OpenDeviceSource(source, simulated);
+    if (!options.mainWindow.hidBackend) {
+        std::fprintf(stderr, "pinecrest: HID access is not available on this system\n");
+        return 1;
+    }
+    if (simulated) std::fprintf(stderr, "pinecrest: running on the simulated devices\n");
+    if (idleSeconds > 0) {
+        options.onShown = [idleSeconds](pinecrest::ui::CMainWnd& window) { MeasureIdle(window, idleSeconds); };
+    }
     if (measure) {
         options.onShown = [](pinecrest::ui::CMainWnd&) {
             // Let the first paint happen before taking the figures.

@@ -2,10 +2,12 @@
 // plugged and unplugged while it runs; the power entry; the page routing.
 #include <QStackedWidget>
 
+#include "core/detection/detection_pass.h"
 #include "core/devices/keyboard_device.h"
 #include "core/devices/mouse_device.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/app/device_list.h"
+#include "ui/app/device_source.h"
 #include "ui/app/hook_messages.h"
 #include "ui/app/main_wnd.h"
 #include "ui/app/page_router.h"
@@ -371,6 +373,57 @@ TEST(PageRouterTest, RoutesWaitForADeviceAndForTheConfirmation) {
     EXPECT_TRUE(router.Dispatch(msg, host, &keyboard, nullptr));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(host.asked, QStringList({"message_text_29", "message_text_29"}));
+}
+
+TEST(DeviceSourceTest, OptionWinsOverTheEnvironmentAndBadValuesAreRefused) {
+    struct Case {
+        QStringList arguments;
+        const char* environment;
+        bool ok;
+        DeviceSource source;
+    };
+    const Case cases[] = {
+        {{}, nullptr, true, DeviceSource::Auto},
+        {{}, "sim", true, DeviceSource::Simulated},
+        {{}, " REAL ", true, DeviceSource::Real},
+        {{}, "auto", true, DeviceSource::Auto},
+        {{"--demo"}, "real", true, DeviceSource::Simulated},
+        {{"--real", "--demo"}, nullptr, true, DeviceSource::Real},
+        {{"--auto"}, "bogus", true, DeviceSource::Auto},
+        {{}, "bogus", false, DeviceSource::Auto},
+    };
+    for (const Case& c : cases) {
+        DeviceSource source = DeviceSource::Auto;
+        QString error;
+        EXPECT_EQ(ChooseDeviceSource(c.arguments, c.environment, source, error), c.ok) << c.environment;
+        if (c.ok) EXPECT_EQ(source, c.source) << c.arguments.join(' ').toStdString();
+        else EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(DeviceSourceTest, TheDemoHasAllFourDevicesAndAutoTakesItWhenNothingRealIsPresent) {
+    auto demo = MakeDemoDevices();
+    EXPECT_TRUE(AnySupportedDevicePresent(demo));
+    EXPECT_FALSE(AnySupportedDevicePresent(std::make_shared<sim::SimHidBus>()));
+    std::vector<std::string> paths;
+    ASSERT_TRUE(demo->Enumerate(paths));
+    detection::PresenceList list;
+    struct Silent : detection::IDetectionListener {
+        void OnInterfaceArrived(size_t) override {}
+        void OnInterfaceRemoved(size_t) override {}
+    } listener;
+    detection::DetectionPass(demo, list, listener).Run();
+    for (auto [type, role] : {std::pair{detection::kTypeKeyboard, detection::kRoleVendor},
+                              std::pair{detection::kTypeMouseReceiver, detection::kRoleVendor},
+                              std::pair{detection::kTypeMousePad, detection::kRoleVendor},
+                              std::pair{detection::kTypeHeadset, detection::kRoleVendor}}) {
+        bool found = false;
+        for (size_t i = 0; i < list.Size(); ++i) {
+            const auto e = list.Entry(i);
+            found = found || (e.present && e.row.type == type && e.row.role == role);
+        }
+        EXPECT_TRUE(found) << type;
+    }
 }
 
 }  // namespace

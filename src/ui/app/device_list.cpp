@@ -30,6 +30,7 @@ constexpr int kLinkWatchMs = 3000;
 constexpr int kPowerRefreshMs = 5000;
 constexpr int kLinkCheckDelayMs = 500;
 constexpr int kLinkOnlineCode = 0x34;
+constexpr int kHiddenLightColoursMs = 250;
 constexpr int kEntryTimers[] = {entry_timer::kLightColours, entry_timer::kLinkCheck, entry_timer::kSyncRequest,
                                 entry_timer::kPowerRefresh, entry_timer::kLinkWatch};
 
@@ -164,6 +165,11 @@ void CDeviceList::CloseAll() {
     selected_ = -1;
 }
 
+void CDeviceList::SetWindowHidden(bool hidden) {
+    windowHidden_ = hidden;
+    for (auto& slot : slots_) slot->device->SetMainWindowHidden(hidden);
+}
+
 void CDeviceList::Attach() {
     list_ = window_.FindControl(QStringLiteral("device_select_layout"));
     noDevice_ = window_.FindControl(QStringLiteral("No_device_Link"));
@@ -202,6 +208,7 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
     slot->device->SetIdentity({entry.row.vendorId, entry.row.productId, entry.row.type, entry.row.interfaceNumber,
                                entry.row.collectionNumber, entry.path});
     if (auto* headset = dynamic_cast<devices::CUlviraHS6533Device*>(slot->device.get())) headset->BindControls();
+    slot->device->SetMainWindowHidden(windowHidden_);
     if (deviceSetup_) deviceSetup_(*slot->device);
 
     std::unique_ptr<QWidget> page = pageFactory_ ? pageFactory_(r, *slot->device, window_) : nullptr;
@@ -628,7 +635,12 @@ void CDeviceList::OnEntryTimer(CDeviceOptionUI* entry, int id) {
                 window_.KillTimer(entry, id);
                 return;
             }
-            if (entry->IsDeviceSelected() && window_.isVisible() && slot->devicePage) slot->devicePage->PushLightColours();
+            if (windowHidden_) {
+                // Nothing to show: look again at a slow pace until the window is back.
+                window_.SetTimer(entry, id, kHiddenLightColoursMs);
+                return;
+            }
+            if (entry->IsDeviceSelected() && slot->devicePage) slot->devicePage->PushLightColours();
             window_.SetTimer(entry, id, onReceiver ? 50 : 10);
             return;
         case entry_timer::kLinkCheck:

@@ -217,6 +217,9 @@ public:
     // Called with every device object right after it is defined (tests set
     // the screen size, clocks, …).
     void SetDeviceSetup(std::function<void(devices::CUlviraUSBDevice&)> setup) { deviceSetup_ = std::move(setup); }
+    // Whether the main window is hidden: the devices' lighting threads stop
+    // animating the picture nobody sees.
+    void SetWindowHidden(bool hidden);
     // Stops every device's threads and closes its interfaces (shutdown).
     void CloseAll();
 
@@ -264,6 +267,7 @@ private:
     int selected_ = -1;
     bool listEnabled_ = true;
     bool syncAvailable_ = false;
+    bool windowHidden_ = true;
 };
 
 }  // namespace pinecrest::ui

@@ -496,7 +496,13 @@ void CMainWnd::changeEvent(QEvent* event) {
     CWindowBase::changeEvent(event);
 }
 
+void CMainWnd::hideEvent(QHideEvent* event) {
+    deviceList_->SetWindowHidden(true);
+    CWindowBase::hideEvent(event);
+}
+
 void CMainWnd::showEvent(QShowEvent* event) {
+    deviceList_->SetWindowHidden(false);
     if (!screenHooked_ && windowHandle()) {
         screenHooked_ = true;
         // Moving to a monitor of another size refits the window.

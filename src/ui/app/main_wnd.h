@@ -106,6 +106,7 @@ protected:
     const char* DpiErrorTrace() const override { return "MAIN_WND DPI SET ERROR"; }
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     using NotifyHandler = std::function<void(CMainWnd*, TNotifyUI&)>;
