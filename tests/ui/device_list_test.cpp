@@ -70,6 +70,10 @@ TEST_F(DeviceListTest, FirstDeviceIsShownAndSelectedASecondDoesNotTakeTheSelecti
     bus_->Plug(SimDeviceKind::KeyboardWired);
     ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyKeyboard; }));
     EXPECT_FALSE(List().NoDeviceNoticeVisible());
+    // The read-out's link state (connected) keeps the page, not the notice.
+    ASSERT_TRUE(WaitFor([&] { return List().CurrentDevice()->InfoBlock()[7] == 0x34; }));
+    ProcessEvents(100);
+    EXPECT_FALSE(List().NoDeviceNoticeVisible());
 
     bus_->Plug(SimDeviceKind::MousePad);
     ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyMousePad); }));
@@ -135,6 +139,16 @@ TEST_F(DeviceListTest, ReceiverAloneShowsTheMouseOnceItAnswersAndHidesItWhenOutO
     EXPECT_TRUE(List().NoDeviceNoticeVisible());
     bus_->SetReachable(receiver, true);
     ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyMouse); }, 6000));
+
+    // The cable arriving takes over from the receiver; leaving, it hands back.
+    CUlviraUSBDevice* mouse = EntryOfFamily(devices::kFamilyMouse)->GetDevice();
+    ASSERT_TRUE(mouse->Channel().IsWireless());
+    const auto cableAgain = bus_->Plug(SimDeviceKind::MouseWired, firmware);
+    ASSERT_TRUE(WaitFor([&] { return !mouse->Channel().IsWireless() && mouse->Channel().IsOpen(); }));
+    bus_->Unplug(cableAgain);
+    ASSERT_TRUE(WaitFor([&] { return mouse->Channel().IsWireless() && mouse->Channel().IsOpen(); }));
+    ProcessEvents(700);
+    EXPECT_TRUE(Shown(devices::kFamilyMouse));
 }
 
 TEST_F(DeviceListTest, PreviousAndNextMoveAmongShownEntriesWithoutWrapping) {
