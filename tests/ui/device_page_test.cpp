@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QStackedWidget>
 
 #include "core/devices/data_folders.h"
@@ -16,6 +17,8 @@
 #include "core/devices/mouse_pad_device.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/app/app_paths.h"
+#include "ui/app/routes_profile.h"
+#include "ui/pages/device_profile_ui.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/controls/select_panel.h"
 #include "ui/kit/skin.h"
@@ -209,7 +212,10 @@ TEST_F(DevicePageTest, KeyTooltipsAndKeySetMarks) {
     ASSERT_GT(keys.size(), 64u);
     auto* a = page_->KeyButton(64);
     EXPECT_FALSE(a->ToolTipTitle().isEmpty());
-    EXPECT_EQ(a->KeySetHidden(), 1) << "factory function: no mark";
+    for (int n = 0; n < 126; ++n) {
+        if (page_->KeyButton(n)->isHidden()) continue;
+        EXPECT_EQ(page_->KeyButton(n)->KeySetHidden(), 1) << "factory function, no mark: key_" << n;
+    }
 
     auto* device = static_cast<devices::CUlviraKeyboardDevice*>(device_.get());
     keys[64].assignment = keys[65].defaultAssignment;  // A does what S does
@@ -218,6 +224,19 @@ TEST_F(DevicePageTest, KeyTooltipsAndKeySetMarks) {
     EXPECT_EQ(a->KeySetHidden(), 0);
     EXPECT_TRUE(a->ToolTipText().startsWith(a->ToolTipTitle()));
     EXPECT_TRUE(a->ToolTipText().endsWith(page_->KeyButton(65)->ToolTipTitle()));
+}
+
+// The profile page takes the layout's place for it and brings the one set of
+// function tabs.
+TEST_F(DevicePageTest, ProfilePageTakesItsPlaceWithTheTabs) {
+    Make(kMouseRow);
+    CDeviceProfileUI* profile = AttachProfilePage(*page_);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(page_->findChildren<QWidget*>(QStringLiteral("deng_Op_tab")).size(), 1);
+    // It sits above the picture, where the layout placed it.
+    auto* column = page_->FindSubControl(QStringLiteral("device_page_root"))->layout();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->indexOf(profile), 0);
 }
 
 TEST_F(DevicePageTest, UnknownFamilyRowGivesNoPage) {
@@ -257,6 +276,7 @@ TEST_F(DevicePageTest, ScreenshotsOfEachPageLit) {
                 device_->Lights().Set(i, r);
             }
         }
+        AttachProfilePage(*page_);
         page_->PushLightColours();
         page_->SetFunctionPage(s.type);
         page_->setParent(nullptr);

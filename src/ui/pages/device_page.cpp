@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include <QButtonGroup>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
@@ -32,21 +30,6 @@
 
 namespace pinecrest::ui {
 namespace {
-
-// The function tabs in page order (function pages 1-8).
-constexpr std::array<const char*, 8> kFunctionTabs{"deng_Op_tab",   "key_Op_tab",        "macro_Op_tab",
-                                                   "system_Op_tab", "cursor_Op_tab",     "6533_voice_Op_tab",
-                                                   "magic_Op_tab",  "Virtual7.1_Op_tab"};
-
-// Which tabs a family offers; the rest stay hidden.
-std::vector<int> TabsOfFamily(int familyType) {
-    switch (familyType) {
-        case devices::kFamilyKeyboard: return {1, 2, 3, 4};
-        case devices::kFamilyMouse: return {1, 2, 3, 5, 4};
-        case devices::kFamilyHeadset: return {1, 6, 7, 8};
-        default: return {1};
-    }
-}
 
 // A picture the layout names by its "svg" property, drawn at the label's size
 // (and the screen's pixel ratio) so it stays sharp at every scale.
@@ -102,45 +85,11 @@ CDevicePageUI::CDevicePageUI(devices::CUlviraUSBDevice& device, QWidget* layout,
         layout_->setParent(this);
         box->addWidget(layout_);
         RenderPictures(layout_);
-        EnsureFunctionTabs();
     }
     BindControls();
 }
 
 CDevicePageUI::~CDevicePageUI() = default;
-
-void CDevicePageUI::EnsureFunctionTabs() {
-    // The profile page normally brings the tabs; a page without them gets a
-    // strip of its own so every function page stays reachable.
-    if (FindSubControl(QString::fromLatin1(kFunctionTabs[0]))) return;
-    auto* strip = new QWidget(layout_);
-    strip->setObjectName(QStringLiteral("device_function_tabs"));
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* group = new QButtonGroup(strip);
-    group->setExclusive(true);
-    const std::vector<int> offered = TabsOfFamily(device_.FamilyType());
-    for (int page = 1; page <= static_cast<int>(kFunctionTabs.size()); ++page) {
-        auto* tab = new QPushButton(strip);
-        tab->setObjectName(QString::fromLatin1(kFunctionTabs[static_cast<size_t>(page - 1)]));
-        tab->setCheckable(true);
-        tab->setProperty("role", QStringLiteral("tab"));
-        const QString textId = tab->objectName() + QStringLiteral("_text");
-        tab->setProperty("textId", textId);
-        tab->setText(Skin::Instance().Text(textId));
-        tab->setVisible(std::find(offered.begin(), offered.end(), page) != offered.end());
-        group->addButton(tab, page);
-        row->addWidget(tab);
-    }
-    row->addStretch(1);
-    if (auto* first = group->button(1)) first->setChecked(true);
-    // Under the picture, above the function pages.
-    if (auto* box = qobject_cast<QBoxLayout*>(layout_->layout())) {
-        const int at = box->indexOf(layout_->findChild<QWidget*>(QStringLiteral("device_function_switch")));
-        box->insertWidget(at < 0 ? box->count() : at, strip);
-    }
-}
 
 void CDevicePageUI::BindControls() {
     keys_.assign(static_cast<size_t>(std::max(0, device_.KeyCount())), nullptr);
@@ -192,14 +141,6 @@ devices::FunctionPageSelection CDevicePageUI::SetFunctionPage(int type) {
     } else if (functionSwitch_ && selection.functionPage < functionSwitch_->count()) {
         functionSwitch_->setCurrentIndex(selection.functionPage);
     }
-    // Keep the tab strip in step when the page was chosen from elsewhere.
-    if (type >= 1 && type <= static_cast<int>(kFunctionTabs.size())) {
-        auto* tab = qobject_cast<QAbstractButton*>(FindSubControl(QString::fromLatin1(kFunctionTabs[type - 1])));
-        if (tab && !tab->isChecked()) {
-            const QSignalBlocker quiet(tab);
-            tab->setChecked(true);
-        }
-    }
     return selection;
 }
 
@@ -218,13 +159,24 @@ void CDevicePageUI::RefreshKeyCaptions() {
         if (family == devices::kFamilyKeyboard) {
             const auto& factory = keycodes::KeyboardLayoutKeyTable()[std::min(i, keycodes::kKeyboardPositions - 1)];
             const auto row = keycodes::FindKeyCodeRow({factory.type, factory.code1, factory.code2});
-            if (row) ownName = QString::fromStdString(translate(keycodes::KeyCodeTable()[*row].languageId));
+            if (row) {
+                ownName = QString::fromStdString(translate(keycodes::KeyCodeTable()[*row].languageId));
+            } else if (const auto own = keycodes::AssignmentCaption({factory.type, factory.code1, factory.code2},
+                                                                    macroNames, translate)) {
+                // Keys the code table does not list (media, GM) are named by
+                // what they do out of the box.
+                ownName = QString::fromStdString(*own);
+            }
             caption = keycodes::AssignmentCaption(keyList[i].assignment, macroNames, translate,
                                                   keycodes::CaptionFamily::Keyboard);
             if (!caption) continue;
             const QString text = QString::fromStdString(*caption);
             button->SetToolTipParts(ownName, ownName + keySet + text);
-            button->SetKeySetHidden(text.compare(ownName, Qt::CaseInsensitive) == 0 ? 1 : 0);
+            // Media keys are named by one table and captioned by another, so
+            // an untouched key is also recognised by its code.
+            const bool own = text.compare(ownName, Qt::CaseInsensitive) == 0 ||
+                             keyList[i].assignment == keyList[i].defaultAssignment;
+            button->SetKeySetHidden(own ? 1 : 0);
         } else {
             if (i < keycodes::kMousePositions) {
                 const auto& factory = keycodes::kMouseLayoutKeyTable[i];

@@ -1,8 +1,9 @@
 #pragma once
 // The page of one device in the main window: the device picture on its
 // "SelectPanel" with a "key_N" button per key and a "light_N" button per
-// light, the function tabs and their pages. Built from the family's device
-// layout; the driver (CUlviraUSBDevice) stays the owner of every value shown.
+// light, and the function pages. The layout's "DeviceProfileItem" is where
+// the profile page, with the function tabs, goes. Built from the family's
+// device layout; the driver (CUlviraUSBDevice) stays the owner of every value shown.
 //
 // UI thread only. PushLightColours reads the driver's light records (a locked
 // snapshot), so the lighting thread may keep rendering meanwhile.
@@ -59,8 +60,6 @@ public:
     int BoundLightCount() const;
 
 private:
-    void EnsureFunctionTabs();
-
     devices::CUlviraUSBDevice& device_;
     QWidget* layout_ = nullptr;
     CSelectPanelUI* selectPanel_ = nullptr;
@@ -73,7 +72,8 @@ private:
 // The device layout of row `familyRow` of the detection family tables
 // (detection::kDefinitionTable, "XML\\DeviceXml\\...") built
 // into a page for `device`, inside `owner` (its controls' notifications reach
-// the owner). Null, logged, when the row or its layout is unknown.
+// the owner). The page is a child of `owner`: destroy it before the owner, or
+// give it another parent. Null, logged, when the row or its layout is unknown.
 std::unique_ptr<CDevicePageUI> CreateDevicePage(int familyRow, devices::CUlviraUSBDevice& device, CWindowBase& owner);
 
 // Registers the custom control classes of the device pages with the control
