@@ -189,6 +189,24 @@ TEST_F(DeviceListTest, TheConsumerInterfaceReachesTheDevicesNotificationThread) 
     ASSERT_TRUE(WaitFor([&] { return keyboard->IsNotificationOpen(devices::kNotificationCabled); }));
 }
 
+TEST_F(DeviceListTest, SettingsReportsFromTheDeviceWithinTheDelayCauseOneReRead) {
+    const auto keyboard = bus_->Plug(SimDeviceKind::KeyboardWired);
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyKeyboard; }));
+    CUlviraUSBDevice* device = List().CurrentDevice();
+    ASSERT_TRUE(WaitFor([&] {
+        return device->InfoBlock()[7] == 0x34 && device->IsNotificationOpen(devices::kNotificationCabled);
+    }));
+    ProcessEvents(100);
+    int refreshes = 0;
+    QObject::connect(&List(), &CDeviceList::DeviceRefreshed, &List(), [&](CUlviraUSBDevice* d) {
+        if (d == device) ++refreshes;
+    });
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(bus_->InjectNotification(keyboard, 0x401, true));
+    ASSERT_TRUE(WaitFor([&] { return refreshes > 0; }));
+    ProcessEvents(300);
+    EXPECT_EQ(refreshes, 1);
+}
+
 TEST_F(DeviceListTest, HeadsetEntryIsCreatedOnItsFirstArrival) {
     const int before = List().EntryCount();
     EXPECT_EQ(EntryOfFamily(devices::kFamilyHeadset), nullptr);
