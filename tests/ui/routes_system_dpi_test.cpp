@@ -1,5 +1,6 @@
 // The keyboard's system settings and the mouse's system and DPI settings as
 // routes: what each stores, saves, shows and sends.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include "ui/app/routes_system_dpi.h"
 #include "ui/kit/notify.h"
 #include "ui/kit/skin.h"
+#include "ui/kit/window_base.h"
+#include "ui/pages/device_page.h"
 
 namespace pinecrest::ui::test {
 namespace {
@@ -295,6 +298,64 @@ TEST_F(SystemDpiRoutes, WindowDeviceSetStartsTheDesktopsSettings) {
     own.Dispatch(msg, *host, nullptr, nullptr);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (QStringList{QStringLiteral("systemsettings"), QStringLiteral("kcm_mouse")}));
+}
+
+}  // namespace
+}  // namespace pinecrest::ui::test
+
+namespace pinecrest::ui::test {
+namespace {
+
+class PlainWindow : public CWindowBase {
+public:
+    QString GetSkinFile() const override { return {}; }
+    QString GetWindowClassName() const override { return QStringLiteral("PlainWindow"); }
+};
+
+// The device pages as built from their layouts show what the profile holds.
+TEST_F(RoutesTest, SettingsPagesShowTheStoredProfile) {
+    RegisterDeviceControls();
+    PlainWindow window;
+
+    profiles::KeyboardSystemStages k = keyboard->Profile().GetSystemStages();
+    k.PollingRate = 2;
+    k.RepeatDelay = 1;
+    k.WinFlag = 1;
+    k.Repeat = 4;
+    keyboard->Profile().SetSystemStages(k);
+    std::unique_ptr<CDevicePageUI> keyboardPage = CreateDevicePage(1, *keyboard, window);
+    ASSERT_NE(keyboardPage, nullptr);
+    ShowSystemSettings(keyboardPage.get(), *keyboard);
+    auto button = [](CDevicePageUI& page, const char* name) {
+        auto* b = qobject_cast<QAbstractButton*>(page.FindSubControl(QLatin1String(name)));
+        EXPECT_NE(b, nullptr) << name;
+        return b ? b->isChecked() : false;
+    };
+    EXPECT_TRUE(button(*keyboardPage, "polling_rate_option_2"));
+    EXPECT_FALSE(button(*keyboardPage, "polling_rate_option_0"));
+    EXPECT_TRUE(button(*keyboardPage, "repeat_delay_check_1"));
+    EXPECT_TRUE(button(*keyboardPage, "winlockflag_option"));
+    EXPECT_FALSE(button(*keyboardPage, "wflag_option"));
+    EXPECT_TRUE(qobject_cast<QLabel*>(keyboardPage->FindSubControl(QStringLiteral("repeat_delay_time_label1")))
+                    ->text()
+                    .endsWith(QStringLiteral("500ms")));
+
+    std::vector<profiles::DpiStage> stages = mouse->Profile().GetDpiStages();
+    ASSERT_GE(stages.size(), 2u);
+    stages[1].StageDPIX = 7;
+    stages[1].StageActive = 0;
+    mouse->Profile().SetDpiStages(stages);
+    mouse->Profile().SetActiveDpiStage(3);
+    std::unique_ptr<CDevicePageUI> mousePage = CreateDevicePage(0, *mouse, window);
+    ASSERT_NE(mousePage, nullptr);
+    ShowSystemSettings(mousePage.get(), *mouse);
+    EXPECT_EQ(qobject_cast<QSlider*>(mousePage->FindSubControl(QStringLiteral("DPI_slider_1")))->value(), 7);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(mousePage->FindSubControl(QStringLiteral("DPI_edit_1")))->text(),
+              QString::number(mouse->DpiFacts().DpiOfPosition(7)));
+    EXPECT_FALSE(button(*mousePage, "DPI_enable_check_1"));
+    EXPECT_FALSE(mousePage->FindSubControl(QStringLiteral("DPI_slider_1"))->isEnabled());
+    EXPECT_TRUE(button(*mousePage, "DPI_select_check_3"));
+    EXPECT_FALSE(button(*mousePage, "DPI_select_check_0"));
 }
 
 }  // namespace

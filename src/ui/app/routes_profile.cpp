@@ -2,9 +2,11 @@
 
 #include <QFileDialog>
 #include <QLayout>
+#include <QPointer>
 
 #include "core/devices/usb_device.h"
 #include "ui/app/page_router.h"
+#include "ui/app/routes_system_dpi.h"
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/pages/device_page.h"
@@ -74,6 +76,13 @@ CDeviceProfileUI* AttachProfilePage(CDevicePageUI& page) {
     profile->SetDeviceKind(page.Device().FamilyType());
     profile->InitProfilePage();
     profile->SelectOptionTab(1);
+    // A switch also brings the settings pages up to date with the new profile.
+    QPointer<CDevicePageUI> owner(&page);
+    profile->SetSwitchAction([owner](CDeviceProfileUI& p) {
+        SwitchDeviceToSelectedProfile(p.Device());
+        if (owner) ShowSystemSettings(owner, p.Device());
+    });
+    ShowSystemSettings(&page, page.Device());
     return profile;
 }
 

@@ -32,8 +32,9 @@ void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs = Defa
 CDeviceProfileUI* ProfilePageOf(QWidget* devicePage);
 // Gives the device page its profile page when it has none: a placeholder
 // named "DeviceProfileItem" in the layout is replaced by it; otherwise it is
-// added to the page. Then set up for the device: kind, store, tab 1, and the
-// store's selection recorded. Returns the page's profile page.
+// added to the page. Then set up for the device: kind, store, tab 1, the
+// store's selection recorded and the settings pages showing the profile; its
+// switches refresh the settings pages too. Returns the page's profile page.
 CDeviceProfileUI* AttachProfilePage(CDevicePageUI& page);
 
 }  // namespace pinecrest::ui

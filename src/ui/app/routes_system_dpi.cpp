@@ -18,6 +18,7 @@
 #include "core/devices/usb_device.h"
 #include "ui/app/page_router.h"
 #include "ui/kit/skin.h"
+#include "ui/kit/window_base.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/pages/device_page.h"
 
@@ -234,11 +235,16 @@ QString SenderText(RouteContext& ctx) {
 // Checks option `selected` of the numbered group and clears the others,
 // without notifications.
 void SelectOneOption(RouteContext& ctx, const QString& prefix, int count, int selected) {
-    for (int i = 0; i < count; ++i) {
+    auto set = [&](int i, bool on) {
         if (auto* option = ControlAs<QAbstractButton>(ctx, prefix + QString::number(i))) {
             const QSignalBlocker block(option);
-            option->setChecked(i == selected);
+            option->setChecked(on);
         }
+    };
+    // The chosen one first: auto-exclusive options refuse to clear the checked one.
+    set(selected, true);
+    for (int i = 0; i < count; ++i) {
+        if (i != selected) set(i, false);
     }
 }
 
@@ -437,7 +443,93 @@ void RegisterDpiRoutes(PageRouter& router) {
     });
 }
 
+// ---- Showing the stored settings --------------------------------------------------
+
+template <class T>
+T* Find(QWidget* root, const QString& name) {
+    return qobject_cast<T*>(CWindowBase::FindSubControlByName(root, name));
+}
+
+void CheckQuietly(QAbstractButton* button, bool checked) {
+    if (!button) return;
+    const QSignalBlocker block(button);
+    button->setChecked(checked);
+}
+
+void CheckOneQuietly(QWidget* root, const QString& prefix, int count, int selected) {
+    // The chosen one first: auto-exclusive options refuse to clear the checked one.
+    CheckQuietly(Find<QAbstractButton>(root, prefix + QString::number(selected)), true);
+    for (int i = 0; i < count; ++i) {
+        if (i != selected) CheckQuietly(Find<QAbstractButton>(root, prefix + QString::number(i)), false);
+    }
+}
+
+void ShowKeyboardSettings(QWidget* root, devices::CUlviraKeyboardDevice& keyboard) {
+    const profiles::KeyboardSystemStages s = keyboard.Profile().GetSystemStages();
+    CheckOneQuietly(root, QStringLiteral("polling_rate_option_"), kKeyboardPollingOptions,
+                    ClampOptionIndex(s.PollingRate, kKeyboardPollingOptions));
+    const int delay = ClampOptionIndex(s.RepeatDelay, kRepeatDelayOptions);
+    CheckOneQuietly(root, QStringLiteral("repeat_delay_check_"), kRepeatDelayOptions, delay);
+    if (auto* label = Find<QLabel>(root, QStringLiteral("repeat_delay_time_label1")))
+        label->setText(RepeatDelayLabel(Skin::Instance().Text(QStringLiteral("Repeat_Delay_Time")), delay));
+    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("winlockflag_option")), s.WinFlag != 0);
+    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("wflag_option")), s.WFlag != 0);
+    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("6flag_option")), s.Key6Flag != 0);
+    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("repeat_rate_slider")), s.Repeat);
+}
+
+void ShowMouseSettings(QWidget* root, devices::CUlviraMouseDevice& mouse) {
+    const profiles::MouseSystemStages s = mouse.Profile().GetMouseSystemStages();
+    CheckOneQuietly(root, QStringLiteral("polling_rate_option_"), kMousePollingOptions,
+                    ClampOptionIndex(s.ReportStage, kMousePollingOptions));
+    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("pointer_speed_slider")), s.MouseSpeed);
+    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("double_click_slider")), s.DoubleClickTime);
+    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("scroll_speed_slider")), s.WheelScorlllinse);
+    if (auto* slider = Find<QAbstractSlider>(root, QStringLiteral("scroll_speed_slider")))
+        slider->setEnabled(s.ScorllPage == 0);
+    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("scrolls_page_check")), s.ScorllPage != 0);
+    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("pointer_precision_check")), s.PointerPrecision != 0);
+
+    const devices::MouseDpiFacts facts = mouse.DpiFacts();
+    const std::vector<profiles::DpiStage> stages = mouse.Profile().GetDpiStages();
+    for (int i = 0; i < kDpiStageCount; ++i) {
+        auto* slider = Find<QAbstractSlider>(root, QStringLiteral("DPI_slider_%1").arg(i));
+        if (slider && facts.SliderMaximum() > 0) {
+            const QSignalBlocker block(slider);
+            slider->setRange(0, facts.SliderMaximum());
+        }
+        const bool exists = static_cast<size_t>(i) < stages.size();
+        const profiles::DpiStage stage = exists ? stages[static_cast<size_t>(i)] : profiles::DpiStage{};
+        SetSliderQuietly(slider, stage.StageDPIX);
+        if (auto* edit = Find<QLineEdit>(root, QStringLiteral("DPI_edit_%1").arg(i))) {
+            const QSignalBlocker block(edit);
+            edit->setText(QString::number(facts.DpiOfPosition(slider ? slider->value() : stage.StageDPIX)));
+        }
+        const QString checkName = QStringLiteral("DPI_enable_check_%1").arg(i);
+        CheckQuietly(Find<QAbstractButton>(root, checkName), exists && stage.StageActive != 0);
+        if (auto* row = Find<QWidget>(root, QStringLiteral("DPI_layout_%1").arg(i))) {
+            for (QWidget* child : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (child->objectName() != checkName) child->setEnabled(exists && stage.StageActive != 0);
+            }
+        }
+        if (auto* colour = Find<QWidget>(root, QStringLiteral("DPI_color_option_%1").arg(i))) {
+            colour->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
+                                      .arg(stage.StageColorR)
+                                      .arg(stage.StageColorG)
+                                      .arg(stage.StageColorB));
+        }
+    }
+    CheckOneQuietly(root, QStringLiteral("DPI_select_check_"), kDpiStageCount,
+                    ClampOptionIndex(mouse.Profile().GetActiveDpiStage(), kDpiStageCount));
+}
+
 }  // namespace
+
+void ShowSystemSettings(QWidget* pageRoot, devices::CUlviraUSBDevice& device) {
+    if (!pageRoot) return;
+    if (auto* keyboard = dynamic_cast<devices::CUlviraKeyboardDevice*>(&device)) ShowKeyboardSettings(pageRoot, *keyboard);
+    else if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) ShowMouseSettings(pageRoot, *mouse);
+}
 
 void RegisterSystemDpiRoutes(PageRouter& router, SystemRouteServices services) {
     RouteOptions confirmDefaults;

@@ -14,6 +14,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QWidget>
 #include <QStringList>
 
 #include "core/profiles/profile_records.h"
@@ -39,6 +40,11 @@ struct SystemRouteServices {
 };
 
 void RegisterSystemDpiRoutes(PageRouter& router, SystemRouteServices services = {});
+
+// Shows the current profile's system and DPI settings on the controls below
+// `pageRoot` (a device page), without notifications: after the page is built
+// and after every profile switch. Families without such pages are ignored.
+void ShowSystemSettings(QWidget* pageRoot, devices::CUlviraUSBDevice& device);
 
 // ---- Logic ------------------------------------------------------------------
 
