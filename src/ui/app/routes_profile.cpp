@@ -64,8 +64,11 @@ CDeviceProfileUI* AttachProfilePage(CDevicePageUI& page) {
     auto* profile = new CDeviceProfileUI(page.Device(), &page);
     QWidget* placeholder = page.FindSubControl(kProfileItemName);
     QWidget* parent = placeholder ? placeholder->parentWidget() : nullptr;
-    if (placeholder && parent && parent->layout() &&
-        parent->layout()->replaceWidget(placeholder, profile) != nullptr) {
+    QLayoutItem* replaced = placeholder && parent && parent->layout()
+                                ? parent->layout()->replaceWidget(placeholder, profile)
+                                : nullptr;
+    if (replaced) {
+        delete replaced;  // the layout hands its old item over
         placeholder->hide();
         placeholder->setObjectName(QString());
         placeholder->deleteLater();
