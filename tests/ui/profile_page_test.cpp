@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QVBoxLayout>
 
+#include "core/profiles/keyboard_profile_data.h"
 #include "routes_fixture.h"
 #include "ui/app/routes_profile.h"
 #include "ui/kit/notify.h"
@@ -111,6 +112,24 @@ TEST_F(ProfilePage, SelectionsWithinTheDelayMakeOneSwitchToTheLast) {
     EXPECT_EQ(keyboard->Profiles().GetCurSelIndex(), 3);
     EXPECT_EQ(page->GetNameEditText(), QStringLiteral("profile4"));
     EXPECT_GT(PacketsTo(keyboardId), sentBefore);  // the switch reached the keyboard
+}
+
+TEST_F(ProfilePage, ResetAsksThenRestoresTheTemplateIntoTheKeyboard) {
+    profiles::KeyboardSystemStages template_ = keyboard->Profile().GetSystemStages();
+    profiles::KeyboardSystemStages changed = template_;
+    changed.RepeatDelay = static_cast<uint16_t>(template_.RepeatDelay == 3 ? 1 : 3);
+    keyboard->Profile().SetSystemStages(changed);
+    keyboard->SaveProfileData();
+
+    host->confirm = 0;
+    Click("device_reset_btn");
+    EXPECT_EQ(keyboard->Profile().GetSystemStages(), changed);
+
+    host->confirm = 1;
+    Click("device_reset_btn");
+    EXPECT_EQ(host->asked, (QStringList{"message_text_22", "message_text_22"}));
+    EXPECT_EQ(keyboard->Profile().GetSystemStages(), template_);
+    EXPECT_EQ(page->GetNameEditText(), QStringLiteral("Profile1"));  // the name survives a reset
 }
 
 TEST_F(ProfilePage, RenameReportsTakenAndBlankNames) {
