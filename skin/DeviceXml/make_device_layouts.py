@@ -391,7 +391,7 @@ PAD_SVG = '''<svg xmlns="http://www.w3.org/2000/svg" width="640" height="300" vi
   </defs>
   <rect x="34" y="34" width="572" height="232" rx="16" fill="#0a0b0e" stroke="#2e333e" stroke-width="1.5"/>
   <rect x="46" y="46" width="548" height="208" rx="10" fill="url(#cloth)"/>
-  <rect x="560" y="40" width="30" height="10" rx="3" fill="#1d2028" stroke="#343a46"/>
+  <rect x="245" y="40" width="30" height="10" rx="3" fill="#1d2028" stroke="#343a46"/>
   <text x="320" y="160" font-family="sans-serif" font-size="16" letter-spacing="6" fill="#262b34"
         text-anchor="middle">NORDA</text>
 </svg>
