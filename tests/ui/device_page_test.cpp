@@ -24,6 +24,7 @@
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"
 #include "ui/pages/device_page.h"
+#include "ui/pages/device_page_marks.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {
@@ -237,6 +238,44 @@ TEST_F(DevicePageTest, ProfilePageTakesItsPlaceWithTheTabs) {
     auto* column = page_->FindSubControl(QStringLiteral("device_page_root"))->layout();
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->indexOf(profile), 0);
+}
+
+// Three keys; each step selects a key with the given keys changed by the user.
+TEST(EditMarks, TheEditedKeyIsMarkedAndChangedKeysKeepTheirMark) {
+    struct Step { int selected; std::vector<bool> changed; std::vector<int> marks; const char* what; };
+    std::vector<int> marks{0, 0, 0};
+    for (const Step& s : {Step{0, {false, false, false}, {1, 0, 0}, "A selected"},
+                          Step{1, {false, false, false}, {0, 1, 0}, "A unchanged loses its mark, B gets one"},
+                          Step{0, {false, true, false}, {1, 1, 0}, "B changed keeps its mark"},
+                          Step{0, {false, true, false}, {0, 1, 0}, "unchanged A selected again loses it"},
+                          Step{1, {false, true, false}, {0, 1, 0}, "changed B selected again keeps it"},
+                          Step{-1, {false, false, false}, {0, 0, 0}, "no key: stale marks go"}}) {
+        marks = NextEditMarks(marks, s.changed, s.selected);
+        EXPECT_EQ(marks, s.marks) << s.what;
+    }
+}
+
+TEST_F(DevicePageTest, KeyboardMarksTheEditedKeyAndRefreshShowsChangedKeys) {
+    Make(kKeyboardRow, sim::SimDeviceKind::KeyboardWired);
+    auto* a = page_->KeyButton(64);
+    auto* s = page_->KeyButton(65);
+    page_->MarkSelectedKey(64);
+    EXPECT_EQ(a->Marked(), 1);
+    EXPECT_EQ(a->KeyUnsetHidden(), 0) << "first key table: the key-unset image";
+    page_->MarkSelectedKey(65);
+    EXPECT_EQ(a->KeyUnsetHidden(), 1);
+    EXPECT_EQ(s->KeyUnsetHidden(), 0);
+
+    auto keys = device_->GetKeyList();
+    keys[65].assignment = keys[64].defaultAssignment;
+    static_cast<devices::CUlviraKeyboardDevice*>(device_.get())->SetKeyList(keys);
+    page_->RefreshKeyMarks();
+    EXPECT_EQ(s->KeySetHidden(), 0);
+    EXPECT_EQ(s->KeyUnsetHidden(), 1);
+    EXPECT_EQ(s->Marked(), 0);
+    EXPECT_EQ(a->KeySetHidden(), 1);
+    page_->ClearKeyMarks();
+    EXPECT_EQ(s->KeySetHidden(), 1);
 }
 
 TEST_F(DevicePageTest, UnknownFamilyRowGivesNoPage) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/detection/device_tables.h"
+#include "core/devices/keyboard_device.h"
 #include "core/keycodes/assignment_caption.h"
 #include "core/keycodes/key_code_tables.h"
 #include "core/keycodes/keyboard_layout_key_table.h"
@@ -27,6 +28,7 @@
 #include "ui/kit/skin_loader.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/kit/window_base.h"
+#include "ui/pages/device_page_marks.h"
 
 namespace pinecrest::ui {
 namespace {
@@ -189,6 +191,48 @@ void CDevicePageUI::RefreshKeyCaptions() {
             if (!caption) continue;
             button->SetToolTipParts(ownName, QString::fromStdString(*caption));
         }
+    }
+}
+
+void CDevicePageUI::MarkSelectedKey(int index, bool secondTable) {
+    const auto* keyboard = dynamic_cast<const devices::CUlviraKeyboardDevice*>(&device_);
+    const auto keyList = secondTable && keyboard ? keyboard->GetKeyList2() : device_.GetKeyList();
+    std::vector<int> marked(keys_.size(), 0);
+    std::vector<bool> changed(keys_.size(), false);
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        if (keys_[i]) marked[i] = keys_[i]->Marked();
+        if (i < keyList.size()) changed[i] = keyList[i].assignment != keyList[i].defaultAssignment;
+    }
+    const std::vector<int> next = NextEditMarks(marked, changed, index);
+    // The mouse and the keyboard's second table show the key-set image.
+    const bool useKeySet = secondTable || device_.FamilyType() != devices::kFamilyKeyboard;
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        if (!keys_[i] || next[i] == marked[i]) continue;
+        if (useKeySet)
+            keys_[i]->SetKeySetHidden(next[i] ? 0 : 1);
+        else
+            keys_[i]->SetKeyUnsetHidden(next[i] ? 0 : 1);
+        keys_[i]->SetMarked(next[i]);
+    }
+}
+
+void CDevicePageUI::RefreshKeyMarks() {
+    const auto keyList = device_.GetKeyList();
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        if (!keys_[i]) continue;
+        const bool own = i >= keyList.size() || keyList[i].assignment == keyList[i].defaultAssignment;
+        keys_[i]->SetKeySetHidden(own ? 1 : 0);
+        keys_[i]->SetKeyUnsetHidden(1);
+        keys_[i]->SetMarked(0);
+    }
+}
+
+void CDevicePageUI::ClearKeyMarks() {
+    for (auto* key : keys_) {
+        if (!key) continue;
+        key->SetKeySetHidden(1);
+        key->SetKeyUnsetHidden(1);
+        key->SetMarked(0);
     }
 }
 

@@ -49,6 +49,16 @@ public:
     // current key list (keyboards and mice).
     void RefreshKeyCaptions();
 
+    // Marks the key being edited (`SelectKey` of the key page): on a keyboard
+    // the second key table marks with the key-set image, everything else
+    // with the key-unset image.
+    void MarkSelectedKey(int index, bool secondTable = false);
+    // After the key table was written: a key shows the key-set mark when it
+    // no longer does its own job; edit marks go.
+    void RefreshKeyMarks();
+    // Factory reset or a profile change on the device: no marks at all.
+    void ClearKeyMarks();
+
     // The first control below this page with that name, or null.
     QWidget* FindSubControl(const QString& name) const;
 
