@@ -323,7 +323,7 @@ TEST_F(DevicePageTest, ScreenshotsOfEachPageLit) {
         page_->setAttribute(Qt::WA_StyledBackground);
         page_->setStyleSheet(page_->styleSheet() +
                              QStringLiteral("\n#device_page { background-color: #111318; }"));
-        page_->resize(780, 600);
+        page_->resize(760, 560);  // the page area of the main window
         page_->show();
         ProcessEvents(50);
         const QImage image = page_->grab().toImage();
