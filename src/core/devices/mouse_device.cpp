@@ -198,12 +198,7 @@ int CUlviraMouseDevice::ApplyProfileLighting() {
     SetLightingSettings(s);
     RememberDpiColours();
     std::vector<profiles::LightEffectFrame> frames = profile_.GetCustomLightFrames();
-    {
-        std::lock_guard lock(presetMutex_);
-        presets_ = std::move(frames);
-        presetPosition_ = 0;
-        presetStarted_ = WorkerClock().Now();
-    }
+    userEffect_.SetFrames(std::move(frames), WorkerClock().Now());
     restartEffect_.store(true);
     return 1;
 }

@@ -23,6 +23,7 @@
 #include "core/devices/mouse_key_map.h"
 #include "core/devices/mouse_settings_block.h"
 #include "core/devices/usb_device.h"
+#include "core/devices/user_effect_player.h"
 #include "core/profiles/mouse_profile_data.h"
 
 namespace pinecrest::devices {
@@ -108,8 +109,6 @@ private:
     bool RefreshInfoBlock();
     void RememberDpiColours();
     Rgb DpiColour() const;
-    void PlayUserEffect(std::span<LightRecord> lights, const LightingSettings& settings,
-                        std::chrono::steady_clock::time_point now);
 
     profiles::CMouseProfiledata profile_;
     std::vector<profiles::KeyListEntry> keyList_;
@@ -134,10 +133,7 @@ private:
     std::atomic<bool> restartEffect_{true};
     std::atomic<uint64_t> effectFrames_{0};
 
-    std::mutex presetMutex_;
-    std::vector<profiles::LightEffectFrame> presets_;
-    size_t presetPosition_ = 0;
-    IClock::TimePoint presetStarted_{};
+    UserEffectPlayer userEffect_;
 };
 
 }  // namespace pinecrest::devices

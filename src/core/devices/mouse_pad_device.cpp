@@ -101,12 +101,7 @@ int CUlviraMousePadDevice::ApplyProfileLighting() {
     SetLightingSettings(s);
     TakeLightInfo(kept_, info);
     std::vector<profiles::LightEffectFrame> frames = profile_.GetCustomLightFrames();
-    {
-        std::lock_guard lock(presetMutex_);
-        presets_ = std::move(frames);
-        presetPosition_ = 0;
-        presetStarted_ = WorkerClock().Now();
-    }
+    userEffect_.SetFrames(std::move(frames), WorkerClock().Now());
     restartEffect_.store(true);
     return 1;
 }
@@ -148,7 +143,7 @@ std::chrono::milliseconds CUlviraMousePadDevice::LightingStep(uint32_t& counter)
     lights_.Update([&](std::span<LightRecord> lights) {
         if (restartEffect_.exchange(false)) engine_.Restart();
         if (effect == PadEffect::UserEffect) {
-            PlayUserEffect(lights, settings, now);
+            userEffect_.Render(lights, settings, now, engine_.Animation());
         } else {
             engine_.RenderFrame(settings, lights, now);
         }
@@ -156,28 +151,6 @@ std::chrono::milliseconds CUlviraMousePadDevice::LightingStep(uint32_t& counter)
     });
     effectFrames_.fetch_add(1);
     return {};
-}
-
-void CUlviraMousePadDevice::PlayUserEffect(std::span<LightRecord> lights, const LightingSettings& settings,
-                                           std::chrono::steady_clock::time_point now) {
-    std::lock_guard lock(presetMutex_);
-    if (presets_.empty()) {
-        RenderOff(lights);
-        return;
-    }
-    if (presetPosition_ >= presets_.size()) presetPosition_ = 0;
-    const profiles::LightEffectFrame* frame = &presets_[presetPosition_];
-    if (now - presetStarted_ >= std::chrono::milliseconds(std::max<int32_t>(frame->Time, 0))) {
-        presetStarted_ = now;
-        presetPosition_ = (presetPosition_ + 1) % presets_.size();
-        frame = &presets_[presetPosition_];
-    }
-    LightingSettings frameSettings = settings;
-    frameSettings.red = frame->red;
-    frameSettings.green = frame->green;
-    frameSettings.blue = frame->blue;
-    frameSettings.brightness = std::min<uint8_t>(frame->LEDBrightness, 4);
-    RenderStatic(lights, frameSettings, engine_.Animation());
 }
 
 void CUlviraMousePadDevice::HandleNotification(uint16_t code, int /*type*/) {

@@ -14,6 +14,7 @@
 #include "core/devices/mouse_pad_effects.h"
 #include "core/devices/mouse_pad_settings_block.h"
 #include "core/devices/usb_device.h"
+#include "core/devices/user_effect_player.h"
 #include "core/profiles/basic_profile_data.h"
 
 namespace pinecrest::devices {
@@ -53,8 +54,6 @@ protected:
     void HandleNotification(uint16_t code, int type) override;
 
 private:
-    void PlayUserEffect(std::span<LightRecord> lights, const LightingSettings& settings,
-                        std::chrono::steady_clock::time_point now);
 
     profiles::CBasicProfiledata profile_;
     PadSettingsBlock kept_{};
@@ -63,10 +62,7 @@ private:
     std::atomic<bool> restartEffect_{true};
     std::atomic<uint64_t> effectFrames_{0};
 
-    std::mutex presetMutex_;
-    std::vector<profiles::LightEffectFrame> presets_;
-    size_t presetPosition_ = 0;
-    IClock::TimePoint presetStarted_{};
+    UserEffectPlayer userEffect_;
 };
 
 }  // namespace pinecrest::devices
