@@ -22,7 +22,9 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 qemu="$(command -v qemu-system-x86_64 || true)"
 [[ -n "$qemu" ]] || skip "qemu-system-x86_64 not installed (package qemu-system-x86)"
 busybox=/bin/busybox
-[[ -x "$busybox" ]] && "$busybox" --list 2>/dev/null | grep -qx insmod || skip "busybox-static not installed"
+# grep reads its whole input (no -q): with pipefail, a grep that quits early
+# would make the writer die of SIGPIPE and the check fail at random.
+[[ -x "$busybox" ]] && "$busybox" --list 2>/dev/null | grep -x insmod >/dev/null || skip "busybox-static not installed"
 for tool in cpio gzip ldd; do command -v "$tool" >/dev/null || skip "$tool not installed"; done
 kernel=""
 for candidate in $(ls -1v /boot/vmlinuz-* 2>/dev/null | sort -rV); do
@@ -130,7 +132,7 @@ if [[ "$mode" == kvm ]]; then
     accel=(-accel kvm -cpu host)
 elif [[ "$mode" == auto && -r /dev/kvm && -w /dev/kvm ]]; then
     if run_qemu 15 "$work/kvm-probe.log" -accel kvm -cpu host -- ktest_probe &&
-        tr -d '\r' < "$work/kvm-probe.log" | grep -q '^KTEST PROBE-OK'; then
+        tr -d '\r' < "$work/kvm-probe.log" | grep '^KTEST PROBE-OK' >/dev/null; then
         accel=(-accel kvm -cpu host)
     else
         echo "KVM did not boot the probe guest; using software emulation (log: $work/kvm-probe.log)"
@@ -150,7 +152,7 @@ if [[ "$qemu_status" -eq 124 || "$qemu_status" -eq 137 ]]; then
     tail -n 30 "$log"
     exit 1
 fi
-if ! tr -d '\r' < "$log" | grep -q '^KTEST DONE'; then
+if ! tr -d '\r' < "$log" | grep '^KTEST DONE' >/dev/null; then
     echo "the guest never reported KTEST DONE (qemu exit $qemu_status); last lines of $log:"
     tail -n 30 "$log"
     exit 1
@@ -160,7 +162,7 @@ if [[ "$failures" -ne 0 ]]; then
     exit 1
 fi
 # A sanitizer build reports after the last step, through the exit status.
-if ! tr -d '\r' < "$log" | grep -q '^KTEST GUEST-EXIT 0$'; then
+if ! tr -d '\r' < "$log" | grep '^KTEST GUEST-EXIT 0$' >/dev/null; then
     echo "the guest program did not exit cleanly; full console log: $log"
     grep -E 'Sanitizer|runtime error' "$log" | head -n 20 || true
     exit 1
