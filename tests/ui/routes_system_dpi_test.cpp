@@ -231,14 +231,14 @@ TEST_F(SystemDpiRoutes, ScrollPageAndLinesGoTogether) {
     page->setChecked(true);
     Send(mouse.get(), notify::kSelectChanged, QStringLiteral("scrolls_page_check"), 1);
     auto stages = mouse->Profile().GetMouseSystemStages();
-    EXPECT_EQ(stages.ScorllPage, 1);
-    EXPECT_EQ(stages.WheelScorlllinse, 6);
+    EXPECT_EQ(stages.ScrollPage, 1);
+    EXPECT_EQ(stages.WheelScrollLines, 6);
 
     slider->setValue(9);
     Send(mouse.get(), notify::kValueChanged, QStringLiteral("scroll_speed_slider"), 9);
     stages = mouse->Profile().GetMouseSystemStages();
-    EXPECT_EQ(stages.ScorllPage, 0);
-    EXPECT_EQ(stages.WheelScorlllinse, 9);
+    EXPECT_EQ(stages.ScrollPage, 0);
+    EXPECT_EQ(stages.WheelScrollLines, 9);
     EXPECT_FALSE(page->isChecked());
 }
 

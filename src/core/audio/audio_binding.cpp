@@ -270,11 +270,11 @@ void AudioBinding::ReadAudioStateLocked(PropertyBuffers& buffers, AudioState& st
     if (CallLocked(Endpoint::Recording, property::kMonitorMaxVolume, buffers, kNone, kPropertyRead) == 0) {
         if (const auto muted = ReadIntLocked(Endpoint::Recording, property::kMonitorMute, buffers, kNone)) {
             state.monitorMuted = *muted;
-            state.MicMoniterSelect = *muted != 0 ? 0 : 1;
+            state.MicMonitorSelect = *muted != 0 ? 0 : 1;
         }
         if (const auto level =
                 ReadPercentLocked(Endpoint::Recording, property::kMonitorLevel, buffers, kMonitorChannel))
-            state.MicMoniterValue = *level;
+            state.MicMonitorValue = *level;
     }
     if ((recording_.features[0] & property::kVoiceChangerFeature) != 0) {
         if (const auto on = ReadIntLocked(Endpoint::Recording, property::kEnableVoiceChanger, buffers, kNone))

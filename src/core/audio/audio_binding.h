@@ -72,8 +72,8 @@ struct AudioState {
     int32_t monitorMuted = 0;
     int32_t MicInSelect = 0;
     int32_t MicInValue = 0;
-    int32_t MicMoniterSelect = 0;
-    int32_t MicMoniterValue = 0;
+    int32_t MicMonitorSelect = 0;
+    int32_t MicMonitorValue = 0;
     int32_t MagicEnable = 0;
     int32_t MagicType = 0;
     friend bool operator==(const AudioState&, const AudioState&) = default;

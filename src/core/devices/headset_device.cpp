@@ -54,8 +54,8 @@ audio::AudioState CUlviraHS6533Device::CurrentAudioState() const {
     s.monitorMuted = monitorMuted_;
     s.MicInSelect = settings_.MicInSelect;
     s.MicInValue = settings_.MicInValue;
-    s.MicMoniterSelect = settings_.MicMoniterSelect;
-    s.MicMoniterValue = settings_.MicMoniterValue;
+    s.MicMonitorSelect = settings_.MicMonitorSelect;
+    s.MicMonitorValue = settings_.MicMonitorValue;
     s.MagicEnable = settings_.MagicEnable;
     s.MagicType = settings_.MagicType;
     return s;
@@ -66,8 +66,8 @@ void CUlviraHS6533Device::TakeAudioState(const audio::AudioState& s) {
     monitorMuted_ = s.monitorMuted;
     settings_.MicInSelect = s.MicInSelect;
     settings_.MicInValue = s.MicInValue;
-    settings_.MicMoniterSelect = s.MicMoniterSelect;
-    settings_.MicMoniterValue = s.MicMoniterValue;
+    settings_.MicMonitorSelect = s.MicMonitorSelect;
+    settings_.MicMonitorValue = s.MicMonitorValue;
     settings_.MagicEnable = s.MagicEnable;
     settings_.MagicType = s.MagicType;
 }
@@ -145,7 +145,7 @@ int CUlviraHS6533Device::LoadProfileToPages() {
     ApplyProfileLighting();
     settings_ = profile_.GetHeadsetSettings();
     bands_ = settings_.EqType == profiles::CHs6533Profiledata::kCustomEqType
-                 ? profile_.GetCustomEqBands(settings_.CustomEqSeletIndex)
+                 ? profile_.GetCustomEqBands(settings_.CustomEqSelectIndex)
                  : profile_.GetEqBands(settings_.EqType);
     presetNames_ = profile_.GetCustomEqNames();
     return 1;

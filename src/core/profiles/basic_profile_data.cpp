@@ -3,27 +3,20 @@
 #include <algorithm>
 
 #include "core/profiles/json_value_access.h"
+#include "core/profiles/profile_record_fields.h"
 #include "core/profiles/safe_file_name.h"
 #include "core/profiles/unreadable_file.h"
 
 namespace pinecrest::profiles {
 namespace fs = std::filesystem;
-using json::BoolMember;
-using json::IntMember;
 
 namespace {
-
-std::uint8_t U8(Json::Value& parent, const char* key) { return static_cast<std::uint8_t>(IntMember(parent, key)); }
 
 // The section of `document`, or nullptr when it is absent, null or of another kind
 // (an absent section is left behind as a null member).
 Json::Value* Section(Json::Value& document, const char* key, Json::ValueType kind) {
     Json::Value* section = json::Member(document, key);
     return (section && section->type() == kind) ? section : nullptr;
-}
-
-KeyAssignment UnpackMember(Json::Value& entry, const char* key) {
-    return keycodes::UnpackAssignment(static_cast<std::uint32_t>(IntMember(entry, key)));
 }
 
 }  // namespace
@@ -91,23 +84,9 @@ Json::Value CBasicProfiledata::LoadLightConfig(const fs::path& path) {
 }
 
 LightInfo CBasicProfiledata::GetLightInfo() {
-    Json::Value* s = Section(document_, "LightInfo", Json::objectValue);
-    if (!s) {
-        lightInfo_ = defaultLightInfo_;
-        return lightInfo_;
-    }
-    LightInfo info;
-    info.SelectItem = U8(*s, "SelectItem");
-    info.Light = U8(*s, "Light");
-    info.Speed = U8(*s, "Speed");
-    info.MultiColor = BoolMember(*s, "MultiColor");
-    info.Red = U8(*s, "Red");
-    info.Green = U8(*s, "Green");
-    info.Blue = U8(*s, "Blue");
-    info.Fx = U8(*s, "Fx");
-    info.ZZCCLedMode = U8(*s, "ZZCCLedMode");
-    info.CustomGroup = U8(*s, "CustomGroup");
-    info.OldLedmode = U8(*s, "OldLedmode");
+    LightInfo info = defaultLightInfo_;
+    if (Json::Value* s = Section(document_, fields::kLightInfoSection, Json::objectValue))
+        fields::ReadRecord(*s, info, fields::kLightInfoFields);
     lightInfo_ = info;
     return info;
 }
@@ -115,34 +94,14 @@ LightInfo CBasicProfiledata::GetLightInfo() {
 void CBasicProfiledata::SetLightInfo(const LightInfo& info) {
     lightInfo_ = info;
     Json::Value s(Json::objectValue);
-    s["SelectItem"] = info.SelectItem;
-    s["Light"] = info.Light;
-    s["Speed"] = info.Speed;
-    s["MultiColor"] = info.MultiColor ? 1 : 0;
-    s["Red"] = info.Red;
-    s["Green"] = info.Green;
-    s["Blue"] = info.Blue;
-    s["Fx"] = info.Fx;
-    s["ZZCCLedMode"] = info.ZZCCLedMode;
-    s["CustomGroup"] = info.CustomGroup;
-    s["OldLedmode"] = info.OldLedmode;
-    json::WritableMember(document_, "LightInfo") = std::move(s);
+    fields::WriteRecord(s, info, fields::kLightInfoFields);
+    json::WritableMember(document_, fields::kLightInfoSection) = std::move(s);
 }
 
 AudioLightInfo CBasicProfiledata::GetAudioLightInfo() {
-    Json::Value* s = Section(document_, "AudioLightInfo", Json::objectValue);
     AudioLightInfo info;
-    if (s) {
-        info.AudioMode = U8(*s, "AudioMode");
-        info.BkColorR = U8(*s, "BkColorR");
-        info.BkColorG = U8(*s, "BkColorG");
-        info.BkColorB = U8(*s, "BkColorB");
-        info.FgColorR = U8(*s, "FgColorR");
-        info.FgColorG = U8(*s, "FgColorG");
-        info.FgColorB = U8(*s, "FgColorB");
-        info.SevenColorFlags = BoolMember(*s, "7ColorFlags");
-        info.ColorTypeFlags = BoolMember(*s, "ColorTypeFlags");
-    }
+    if (Json::Value* s = Section(document_, fields::kAudioLightInfoSection, Json::objectValue))
+        fields::ReadRecord(*s, info, fields::kAudioLightInfoFields);
     audioLightInfo_ = info;
     return info;
 }
@@ -150,37 +109,18 @@ AudioLightInfo CBasicProfiledata::GetAudioLightInfo() {
 void CBasicProfiledata::SetAudioLightInfo(const AudioLightInfo& info) {
     audioLightInfo_ = info;
     Json::Value s(Json::objectValue);
-    s["AudioMode"] = info.AudioMode;
-    s["BkColorR"] = info.BkColorR;
-    s["BkColorG"] = info.BkColorG;
-    s["BkColorB"] = info.BkColorB;
-    s["FgColorR"] = info.FgColorR;
-    s["FgColorG"] = info.FgColorG;
-    s["FgColorB"] = info.FgColorB;
-    s["7ColorFlags"] = info.SevenColorFlags ? 1 : 0;
-    s["ColorTypeFlags"] = info.ColorTypeFlags ? 1 : 0;
-    json::WritableMember(document_, "AudioLightInfo") = std::move(s);
+    fields::WriteRecord(s, info, fields::kAudioLightInfoFields);
+    json::WritableMember(document_, fields::kAudioLightInfoSection) = std::move(s);
 }
 
 std::vector<LightListEntry> CBasicProfiledata::GetLightList() {
     std::vector<LightListEntry> list;
-    if (Json::Value* s = Section(document_, "LightList", Json::arrayValue)) {
+    if (Json::Value* s = Section(document_, fields::kLightListSection, Json::arrayValue)) {
         const Json::ArrayIndex size = std::min<Json::ArrayIndex>(s->size(), json::kMaxIndex + 1);
         list.reserve(size);
         for (Json::ArrayIndex i = 0; i < size; ++i) {
-            Json::Value& e = (*s)[i];
             LightListEntry entry;
-            if (e.isObject()) {
-                entry.LEDREGMode = U8(e, "LEDREGMode");
-                entry.LEDBrightness = U8(e, "LEDBrightness");
-                entry.LEDSpeed = U8(e, "LEDSpeed");
-                entry.LEDMultiColor = BoolMember(e, "LEDMultiColor");
-                entry.LEDDirection = BoolMember(e, "LEDDirection");
-                entry.red = U8(e, "red");
-                entry.green = U8(e, "green");
-                entry.blue = U8(e, "blue");
-                entry.valid = true;
-            }
+            entry.valid = fields::ReadRecord((*s)[i], entry, fields::kLightListEntryFields);
             list.push_back(entry);
         }
     }
@@ -191,32 +131,20 @@ std::vector<LightListEntry> CBasicProfiledata::GetLightList() {
 std::vector<LightEffectFrame> CBasicProfiledata::GetCustomLightFrames() {
     std::vector<LightEffectFrame> frames;
     if (lightConfig_.isNull()) return frames;
-    const Json::Value& entry =
-        json::Peek(json::Peek(json::Peek(lightConfig_, "LightInfo"), DeviceSlot()), lightInfo_.SelectItem);
-    const std::string guid = json::ToString(json::Peek(entry, "Guid"));
+    const Json::Value& entry = json::Peek(
+        json::Peek(json::Peek(lightConfig_, fields::kLightConfigEntriesKey), DeviceSlot()), lightInfo_.SelectItem);
+    const std::string guid = json::ToString(json::Peek(entry, fields::kEffectFileKey));
     // The name comes from a document; it must stay a plain file name beside
     // the light configuration, never a path of its own.
     if (!IsSafeFileName(guid)) return frames;
     Json::Value effect = jsonFile_.ReadJson(lightConfigPath_.parent_path() / (guid + ".light"));
-    Json::Value* list = Section(effect, "LEDEffectList", Json::arrayValue);
+    Json::Value* list = Section(effect, fields::kEffectFramesKey, Json::arrayValue);
     if (!list) return frames;
     const Json::ArrayIndex size = std::min<Json::ArrayIndex>(list->size(), json::kMaxIndex + 1);
     frames.reserve(size);
     for (Json::ArrayIndex i = 0; i < size; ++i) {
-        Json::Value& e = (*list)[i];
         LightEffectFrame f;
-        if (e.isObject()) {
-            f.LEDREGMode = U8(e, "LEDREGMode");
-            f.LEDDirection = U8(e, "LEDDirection");
-            f.LEDBrightness = U8(e, "LEDBrightness");
-            f.LEDSpeed = U8(e, "LEDSpeed");
-            f.LEDMultiColor = U8(e, "LEDMultiColor");
-            f.red = U8(e, "red");
-            f.green = U8(e, "green");
-            f.blue = U8(e, "blue");
-            f.Time = IntMember(e, "Time");
-            f.Cyle = IntMember(e, "Cyle");
-        }
+        fields::ReadRecord((*list)[i], f, fields::kLightEffectFrameFields);
         frames.push_back(f);
     }
     customFrames_ = frames;
@@ -225,31 +153,27 @@ std::vector<LightEffectFrame> CBasicProfiledata::GetCustomLightFrames() {
 
 std::vector<KeyListEntry> CBasicProfiledata::ReadKeyList(Json::Value& document) {
     std::vector<KeyListEntry> keys;
-    Json::Value* s = Section(document, "KeyList", Json::arrayValue);
+    Json::Value* s = Section(document, fields::kKeyListSection, Json::arrayValue);
     if (!s) return keys;
     const Json::ArrayIndex size = std::min<Json::ArrayIndex>(s->size(), json::kMaxIndex + 1);
     keys.reserve(size);
     for (Json::ArrayIndex i = 0; i < size; ++i) {
-        Json::Value& e = (*s)[i];
         KeyListEntry entry;
         entry.index = static_cast<std::uint16_t>(i);
         entry.defaultIndex = static_cast<std::uint16_t>(i);
-        if (e.isObject()) {
-            entry.assignment = UnpackMember(e, "Assignment");
-            entry.defaultAssignment = UnpackMember(e, "DefaultAssignment");
-        }
+        fields::ReadRecord((*s)[i], entry, fields::kKeyListEntryFields);
         keys.push_back(entry);
     }
     return keys;
 }
 
 void CBasicProfiledata::WriteKeyList(Json::Value& document, const std::vector<KeyListEntry>& keys) {
-    Json::Value& list = json::WritableMember(document, "KeyList");
+    Json::Value& list = json::WritableMember(document, fields::kKeyListSection);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i > json::kMaxIndex) break;
         Json::Value* e = json::WritableElement(list, static_cast<Json::ArrayIndex>(i));
         if (!e) break;
-        json::WritableMember(*e, "Assignment") = static_cast<Json::Int>(keycodes::PackAssignment(keys[i].assignment));
+        fields::WriteRecord(*e, keys[i], fields::kKeyAssignmentFields);
     }
 }
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "core/profiles/json_value_access.h"
+#include "core/profiles/profile_record_fields.h"
 
 namespace pinecrest::profiles {
-using json::IntMember;
 
 namespace {
 
@@ -21,32 +21,16 @@ bool UsableIndex(std::int32_t index) { return index >= 0 && static_cast<std::uin
 
 HeadsetSettings CHs6533Profiledata::GetHeadsetSettings() {
     HeadsetSettings h;
-    Json::Value* s = json::Member(Document(), "SystemSetStages");
-    if (s && s->isObject()) {
-        h.MagicEnable = IntMember(*s, "MagicEnable");
-        h.MagicType = IntMember(*s, "MagicType");
-        h.EqType = IntMember(*s, "EqType");
-        h.CustomEqSeletIndex = IntMember(*s, "CustomEqSeletIndex");
-        h.MicInSelect = IntMember(*s, "MicInSelect");
-        h.MicInValue = IntMember(*s, "MicInValue");
-        h.MicMoniterSelect = IntMember(*s, "MicMoniterSelect");
-        h.MicMoniterValue = IntMember(*s, "MicMoniterValue");
-    }
+    if (Json::Value* s = json::Member(Document(), fields::kHeadsetSettingsSection))
+        fields::ReadRecord(*s, h, fields::kHeadsetSettingsFields);
     settings_ = h;
     return h;
 }
 
 void CHs6533Profiledata::SetHeadsetSettings(const HeadsetSettings& h) {
     settings_ = h;
-    Json::Value& s = json::WritableMember(Document(), "SystemSetStages");
-    json::WritableMember(s, "MagicEnable") = h.MagicEnable;
-    json::WritableMember(s, "MagicType") = h.MagicType;
-    json::WritableMember(s, "EqType") = h.EqType;
-    json::WritableMember(s, "CustomEqSeletIndex") = h.CustomEqSeletIndex;
-    json::WritableMember(s, "MicInSelect") = h.MicInSelect;
-    json::WritableMember(s, "MicInValue") = h.MicInValue;
-    json::WritableMember(s, "MicMoniterSelect") = h.MicMoniterSelect;
-    json::WritableMember(s, "MicMoniterValue") = h.MicMoniterValue;
+    fields::WriteRecord(json::WritableMember(Document(), fields::kHeadsetSettingsSection), h,
+                        fields::kHeadsetSettingsFields);
 }
 
 std::vector<std::int32_t> CHs6533Profiledata::ReadBands(const char* section, std::int32_t index) {
@@ -64,12 +48,12 @@ std::vector<std::int32_t> CHs6533Profiledata::ReadBands(const char* section, std
             continue;
         }
         if (values->isNull()) {
-            json::WritableMember(*json::WritableElement(*values, i), "value") = 0;
+            json::WritableMember(*json::WritableElement(*values, i), fields::kEqBandValueKey) = 0;
             bands.push_back(0);
             continue;
         }
         Json::Value* band = json::Element(*values, i);
-        bands.push_back(band ? IntMember(*band, "value") : 0);
+        bands.push_back(band ? json::IntMember(*band, fields::kEqBandValueKey) : 0);
     }
     return bands;
 }
@@ -81,34 +65,34 @@ void CHs6533Profiledata::WriteBands(const char* section, const std::vector<std::
     if (!values) return;
     for (std::size_t i = 0; i < kEqBandCount && i < bands.size(); ++i) {
         Json::Value* band = json::WritableElement(*values, static_cast<Json::ArrayIndex>(i));
-        json::WritableMember(*band, "value") = bands[i];
+        json::WritableMember(*band, fields::kEqBandValueKey) = bands[i];
     }
 }
 
 std::vector<std::int32_t> CHs6533Profiledata::GetEqBands(std::int32_t eqType) {
     const auto preset = PresetIndexOf(eqType);
-    return preset ? ReadBands("EQHzValueInfo", *preset) : std::vector<std::int32_t>{};
+    return preset ? ReadBands(fields::kEqPresetsSection, *preset) : std::vector<std::int32_t>{};
 }
 
 void CHs6533Profiledata::SetEqBands(const std::vector<std::int32_t>& bands, std::int32_t eqType) {
-    if (const auto preset = PresetIndexOf(eqType)) WriteBands("EQHzValueInfo", bands, *preset);
+    if (const auto preset = PresetIndexOf(eqType)) WriteBands(fields::kEqPresetsSection, bands, *preset);
 }
 
 std::vector<std::int32_t> CHs6533Profiledata::GetCustomEqBands(std::int32_t index) {
-    return ReadBands("CustomEQHzValueInfo", index);
+    return ReadBands(fields::kCustomEqPresetsSection, index);
 }
 
 void CHs6533Profiledata::SetCustomEqBands(const std::vector<std::int32_t>& bands, std::int32_t index) {
-    WriteBands("CustomEQHzValueInfo", bands, index);
+    WriteBands(fields::kCustomEqPresetsSection, bands, index);
 }
 
 std::vector<std::string> CHs6533Profiledata::GetCustomEqNames() {
     std::vector<std::string> names;
-    Json::Value* list = json::Member(Document(), "CustomEQNameInfo");
+    Json::Value* list = json::Member(Document(), fields::kCustomEqNamesSection);
     if (list && list->isArray()) {
         const Json::ArrayIndex size = std::min<Json::ArrayIndex>(list->size(), json::kMaxIndex + 1);
         for (Json::ArrayIndex i = 0; i < size; ++i) {
-            Json::Value* name = json::Member((*list)[i], "Name");
+            Json::Value* name = json::Member((*list)[i], fields::kCustomEqNameKey);
             names.push_back(name ? json::ToString(*name) : std::string());
         }
     }
@@ -119,10 +103,10 @@ void CHs6533Profiledata::SetCustomEqNames(const std::vector<std::string>& names)
     Json::Value list(Json::arrayValue);
     for (const std::string& name : names) {
         Json::Value entry(Json::objectValue);
-        entry["Name"] = name;
+        entry[fields::kCustomEqNameKey] = name;
         list.append(std::move(entry));
     }
-    json::WritableMember(Document(), "CustomEQNameInfo") = std::move(list);
+    json::WritableMember(Document(), fields::kCustomEqNamesSection) = std::move(list);
 }
 
 }  // namespace pinecrest::profiles

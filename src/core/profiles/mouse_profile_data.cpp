@@ -3,34 +3,20 @@
 #include <algorithm>
 
 #include "core/profiles/json_value_access.h"
+#include "core/profiles/profile_record_fields.h"
 
 namespace pinecrest::profiles {
-using json::IntMember;
-
-namespace {
-std::uint8_t U8(Json::Value& parent, const char* key) { return static_cast<std::uint8_t>(IntMember(parent, key)); }
-std::uint16_t U16(Json::Value& parent, const char* key) { return static_cast<std::uint16_t>(IntMember(parent, key)); }
-}  // namespace
 
 std::vector<DpiStage> CMouseProfiledata::GetDpiStages() {
-    Json::Value* dpi = json::Member(Document(), "DPIStages");
+    Json::Value* dpi = json::Member(Document(), fields::kDpiStagesSection);
     if (dpi && dpi->isObject()) {
-        activeDpiStage_ = IntMember(*dpi, "StageActive");
-        Json::Value* list = json::Member(*dpi, "StageDPIs");
+        activeDpiStage_ = json::IntMember(*dpi, fields::kActiveDpiStageKey);
+        Json::Value* list = json::Member(*dpi, fields::kDpiStageListKey);
         if (list && list->isArray()) {
             const Json::ArrayIndex size = std::min<Json::ArrayIndex>(list->size(), json::kMaxIndex + 1);
             for (Json::ArrayIndex i = 0; i < size; ++i) {
-                Json::Value& e = (*list)[i];
                 DpiStage stage;
-                if (e.isObject()) {
-                    stage.StageActive = U8(e, "StageActive");
-                    stage.StageXY = U8(e, "StageXY");
-                    stage.StageDPIX = U16(e, "StageDPIX");
-                    stage.StageDPIY = U16(e, "StageDPIY");
-                    stage.StageColorR = U8(e, "StageColorR");
-                    stage.StageColorG = U8(e, "StageColorG");
-                    stage.StageColorB = U8(e, "StageColorB");
-                }
+                fields::ReadRecord((*list)[i], stage, fields::kDpiStageFields);
                 if (i < dpiStages_.size())
                     dpiStages_[i] = stage;
                 else
@@ -43,37 +29,29 @@ std::vector<DpiStage> CMouseProfiledata::GetDpiStages() {
 
 void CMouseProfiledata::SetDpiStages(const std::vector<DpiStage>& stages) {
     dpiStages_ = stages;
-    Json::Value& list = json::WritableMember(json::WritableMember(Document(), "DPIStages"), "StageDPIs");
+    Json::Value& list =
+        json::WritableMember(json::WritableMember(Document(), fields::kDpiStagesSection), fields::kDpiStageListKey);
     for (std::size_t i = 0; i < stages.size() && i <= json::kMaxIndex; ++i) {
         Json::Value* e = json::WritableElement(list, static_cast<Json::ArrayIndex>(i));
         if (!e) break;
-        const DpiStage& s = stages[i];
-        json::WritableMember(*e, "StageActive") = s.StageActive;
-        json::WritableMember(*e, "StageXY") = s.StageXY;
-        json::WritableMember(*e, "StageDPIX") = s.StageDPIX;
-        json::WritableMember(*e, "StageDPIY") = s.StageDPIY;
-        json::WritableMember(*e, "StageColorR") = s.StageColorR;
-        json::WritableMember(*e, "StageColorG") = s.StageColorG;
-        json::WritableMember(*e, "StageColorB") = s.StageColorB;
+        fields::WriteRecord(*e, stages[i], fields::kDpiStageFields);
     }
 }
 
 void CMouseProfiledata::SetActiveDpiStage(std::int32_t stage) {
     activeDpiStage_ = stage;
-    json::WritableMember(json::WritableMember(Document(), "DPIStages"), "StageActive") = stage;
+    json::WritableMember(json::WritableMember(Document(), fields::kDpiStagesSection), fields::kActiveDpiStageKey) =
+        stage;
 }
 
 MouseSystemStages CMouseProfiledata::GetMouseSystemStages() {
     MouseSystemStages stages;
-    Json::Value* s = json::Member(Document(), "SystemStages");
-    if (s && s->isObject()) {
-        stages.DoubleClickTime = U16(*s, "DoubleClickTime");
-        stages.MouseSpeed = U16(*s, "MouseSpeed");
-        stages.PointerPrecision = U16(*s, "PointerPrecision");
-        stages.ScorllPage = U16(*s, "ScorllPage");
-        stages.WheelScorlllinse = U16(*s, "WheelScorlllinse");
-        Json::Value* report = json::Member(Document(), "ReportStages");
-        if (report && report->isObject()) stages.ReportStage = U16(*report, "StageActive");
+    Json::Value* s = json::Member(Document(), fields::kSystemStagesSection);
+    // Without its main section the record reads as a whole default, report
+    // stage included.
+    if (s && fields::ReadRecord(*s, stages, fields::kMouseSystemStagesFields)) {
+        if (Json::Value* report = json::Member(Document(), fields::kReportStagesSection))
+            fields::ReadRecord(*report, stages, fields::kMouseReportStageFields);
     }
     systemStages_ = stages;
     return stages;
@@ -81,30 +59,20 @@ MouseSystemStages CMouseProfiledata::GetMouseSystemStages() {
 
 void CMouseProfiledata::SetMouseSystemStages(const MouseSystemStages& stages) {
     systemStages_ = stages;
-    Json::Value& s = json::WritableMember(Document(), "SystemStages");
-    json::WritableMember(s, "DoubleClickTime") = stages.DoubleClickTime;
-    json::WritableMember(s, "MouseSpeed") = stages.MouseSpeed;
-    json::WritableMember(s, "PointerPrecision") = stages.PointerPrecision;
-    json::WritableMember(s, "ScorllPage") = stages.ScorllPage;
-    json::WritableMember(s, "WheelScorlllinse") = stages.WheelScorlllinse;
-    json::WritableMember(json::WritableMember(Document(), "ReportStages"), "StageActive") = stages.ReportStage;
+    fields::WriteRecord(json::WritableMember(Document(), fields::kSystemStagesSection), stages,
+                        fields::kMouseSystemStagesFields);
+    fields::WriteRecord(json::WritableMember(Document(), fields::kReportStagesSection), stages,
+                        fields::kMouseReportStageFields);
 }
 
 std::vector<CorrectInfoEntry> CMouseProfiledata::GetCorrectInfo() {
     std::vector<CorrectInfoEntry> entries;
-    Json::Value* list = json::Member(Document(), "CorrectInfo");
+    Json::Value* list = json::Member(Document(), fields::kCorrectInfoSection);
     if (list && list->isArray()) {
         const Json::ArrayIndex size = std::min<Json::ArrayIndex>(list->size(), json::kMaxIndex + 1);
         for (Json::ArrayIndex i = 0; i < size; ++i) {
-            Json::Value& e = (*list)[i];
             CorrectInfoEntry entry;
-            if (e.isObject()) {
-                entry.CorrectPixThresh = U8(e, "CorrectPixThresh");
-                entry.CorrectMinSq = U8(e, "CorrectMinSq");
-                entry.CorrectSelect = U8(e, "CorrectSelect");
-                const Json::Value* name = json::Member(e, "CorrectName");
-                entry.CorrectName = name ? json::ToString(*name) : std::string();
-            }
+            fields::ReadRecord((*list)[i], entry, fields::kCorrectInfoEntryFields);
             entries.push_back(std::move(entry));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Plain value records of a profile's sections. Integer widths follow what the
-// devices receive; strings are UTF-8.
+// devices receive; strings are UTF-8. The JSON key of each stored member is in
+// profile_record_fields.h.
 #include <cstdint>
 #include <string>
 
@@ -29,7 +30,7 @@ struct LightInfo {
     std::uint8_t Blue = 0;
     std::uint8_t ZZCCLedMode = 0;
     std::uint8_t CustomGroup = 0;
-    std::uint8_t OldLedmode = 0;
+    std::uint8_t OldLedMode = 0;
     friend bool operator==(const LightInfo&, const LightInfo&) = default;
 };
 
@@ -69,7 +70,7 @@ struct LightEffectFrame {
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
     std::int32_t Time = 0;
-    std::int32_t Cyle = 0;
+    std::int32_t Cycle = 0;
     friend bool operator==(const LightEffectFrame&, const LightEffectFrame&) = default;
 };
 
@@ -107,8 +108,8 @@ struct MouseSystemStages {
     std::uint16_t DoubleClickTime = 0;
     std::uint16_t MouseSpeed = 0;
     std::uint16_t PointerPrecision = 0;
-    std::uint16_t ScorllPage = 0;
-    std::uint16_t WheelScorlllinse = 0;
+    std::uint16_t ScrollPage = 0;
+    std::uint16_t WheelScrollLines = 0;
     std::uint16_t ReportStage = 0;  // "ReportStages" > "StageActive"
     friend bool operator==(const MouseSystemStages&, const MouseSystemStages&) = default;
 };
@@ -125,11 +126,11 @@ struct HeadsetSettings {
     std::int32_t MagicEnable = 0;
     std::int32_t MagicType = 0;
     std::int32_t EqType = 0;
-    std::int32_t CustomEqSeletIndex = 0;
+    std::int32_t CustomEqSelectIndex = 0;
     std::int32_t MicInSelect = 0;
     std::int32_t MicInValue = 0;
-    std::int32_t MicMoniterSelect = 0;
-    std::int32_t MicMoniterValue = 0;
+    std::int32_t MicMonitorSelect = 0;
+    std::int32_t MicMonitorValue = 0;
     friend bool operator==(const HeadsetSettings&, const HeadsetSettings&) = default;
 };
 

@@ -112,12 +112,12 @@ bool ChangeMouseSetting(devices::CUlviraMouseDevice& mouse, MouseSetting setting
             stages.DoubleClickTime = Word(value);
             break;
         case MouseSetting::ScrollLines:
-            stages.WheelScorlllinse = Word(scrollLines);
-            stages.ScorllPage = 0;
+            stages.WheelScrollLines = Word(scrollLines);
+            stages.ScrollPage = 0;
             break;
         case MouseSetting::ScrollPage:
-            stages.ScorllPage = Flag(value);
-            stages.WheelScorlllinse = Word(scrollLines);
+            stages.ScrollPage = Flag(value);
+            stages.WheelScrollLines = Word(scrollLines);
             break;
         case MouseSetting::Precision:
             stages.PointerPrecision = Flag(value);
@@ -354,7 +354,7 @@ void RegisterMouseSystemRoutes(PageRouter& router) {
         if (!mouse) return;
         const bool page = SenderChecked(ctx);
         const int lines = SliderValue(ctx, QStringLiteral("scroll_speed_slider"),
-                                      mouse->Profile().GetMouseSystemStages().WheelScorlllinse);
+                                      mouse->Profile().GetMouseSystemStages().WheelScrollLines);
         ShowScrollControls(ctx, page, lines);
         ChangeMouseSetting(*mouse, MouseSetting::ScrollPage, page ? 1 : 0, lines, ctx.host.ScreenSize());
     });
@@ -484,10 +484,10 @@ void ShowMouseSettings(QWidget* root, devices::CUlviraMouseDevice& mouse) {
                     ClampOptionIndex(s.ReportStage, kMousePollingOptions));
     SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("pointer_speed_slider")), s.MouseSpeed);
     SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("double_click_slider")), s.DoubleClickTime);
-    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("scroll_speed_slider")), s.WheelScorlllinse);
+    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("scroll_speed_slider")), s.WheelScrollLines);
     if (auto* slider = Find<QAbstractSlider>(root, QStringLiteral("scroll_speed_slider")))
-        slider->setEnabled(s.ScorllPage == 0);
-    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("scrolls_page_check")), s.ScorllPage != 0);
+        slider->setEnabled(s.ScrollPage == 0);
+    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("scrolls_page_check")), s.ScrollPage != 0);
     CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("pointer_precision_check")), s.PointerPrecision != 0);
 
     const devices::MouseDpiFacts facts = mouse.DpiFacts();

@@ -169,8 +169,8 @@ TEST_F(AudioBindingTest, ReadStateConvertsMuteFlagsAndLevels) {
     EXPECT_EQ(state.MicInSelect, 0);
     EXPECT_EQ(state.MicInValue, 99);
     EXPECT_EQ(state.monitorMuted, 0);
-    EXPECT_EQ(state.MicMoniterSelect, 1);
-    EXPECT_EQ(state.MicMoniterValue, 57);
+    EXPECT_EQ(state.MicMonitorSelect, 1);
+    EXPECT_EQ(state.MicMonitorValue, 57);
     EXPECT_EQ(state.MagicEnable, 1);
     EXPECT_EQ(state.MagicType, 3);
 }
@@ -184,14 +184,14 @@ TEST_F(AudioBindingTest, ReadStateLeavesWhatItCannotReadOrUse) {
     lib.texts[{kMic, L"AAVolumeScalarControl"}] = "0.2";
     Init();
     state = {};
-    state.MicMoniterSelect = 1;
-    state.MicMoniterValue = 44;
+    state.MicMonitorSelect = 1;
+    state.MicMonitorValue = 44;
     state.monitorMuted = 0;
     state.MagicEnable = 0;
     state.MagicType = 2;
     binding.ReadAudioState(buffers, state);
-    EXPECT_EQ(state.MicMoniterSelect, 1);
-    EXPECT_EQ(state.MicMoniterValue, 44);
+    EXPECT_EQ(state.MicMonitorSelect, 1);
+    EXPECT_EQ(state.MicMonitorValue, 44);
     EXPECT_EQ(state.monitorMuted, 0);
     EXPECT_EQ(state.MagicEnable, 0);
     EXPECT_EQ(state.MagicType, 2);

@@ -45,8 +45,8 @@ TEST_F(StubLibraryTest, LoadsFromTheSdkFolderAndChoosesTheHeadsetEndpoints) {
     EXPECT_TRUE(binding.VoiceChangerAvailable());
     EXPECT_EQ(state.MicInSelect, 1);
     EXPECT_EQ(state.MicInValue, 80);
-    EXPECT_EQ(state.MicMoniterSelect, 0);
-    EXPECT_EQ(state.MicMoniterValue, 30);
+    EXPECT_EQ(state.MicMonitorSelect, 0);
+    EXPECT_EQ(state.MicMonitorValue, 30);
     EXPECT_EQ(state.MagicType, 1);
     EXPECT_EQ(Text(stub::kPlaybackId, L"EQ_Slider10"), "0");
 
@@ -59,11 +59,11 @@ TEST_F(StubLibraryTest, LoadsFromTheSdkFolderAndChoosesTheHeadsetEndpoints) {
 TEST_F(StubLibraryTest, WithoutMonitoringTheMonitoringValuesStay) {
     reset(stub::kStubNoMonitoring);
     AudioBinding binding(SystemLibraryLoader(), path);
-    state.MicMoniterSelect = 1;
-    state.MicMoniterValue = 66;
+    state.MicMonitorSelect = 1;
+    state.MicMonitorValue = 66;
     binding.InitAudio(buffers, state, nullptr);
-    EXPECT_EQ(state.MicMoniterSelect, 1);
-    EXPECT_EQ(state.MicMoniterValue, 66);
+    EXPECT_EQ(state.MicMonitorSelect, 1);
+    EXPECT_EQ(state.MicMonitorValue, 66);
     EXPECT_EQ(state.MicInValue, 80);
 }
 

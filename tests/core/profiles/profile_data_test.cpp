@@ -290,7 +290,7 @@ TEST_F(HeadsetProfileDataTest, CustomPresetsAndSettingsRoundTrip) {
     headset.SetCustomEqBands({1, -2, 3, -4, 5, -6, 7, -8, 9, -10}, 1);
     HeadsetSettings h = headset.GetHeadsetSettings();
     EXPECT_EQ(h.EqType, 3);
-    h.MicMoniterValue = -12;
+    h.MicMonitorValue = -12;
     headset.SetHeadsetSettings(h);
     ASSERT_TRUE(headset.SaveProfile());
 
@@ -330,7 +330,7 @@ TEST_F(CustomLightFramesTest, FramesComeFromTheEffectFileOfTheSelectedEntry) {
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].LEDDirection, 2);
     EXPECT_EQ(frames[0].red, 255);
-    EXPECT_EQ(frames[0].Cyle, -1);
+    EXPECT_EQ(frames[0].Cycle, -1);
     EXPECT_EQ(frames[1].LEDMultiColor, 1);
     EXPECT_EQ(frames[1].Time, 70000);
 }

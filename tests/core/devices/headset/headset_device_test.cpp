@@ -40,7 +40,7 @@ TEST_F(HeadsetFixture, OpeningTakesTheProfileIntoTheBlockAndTheAudioState) {
     // The stand-in driver's microphone (0.8, not muted) and monitoring (0.3, muted).
     EXPECT_EQ(device->AudioSettings().MicInValue, 80);
     EXPECT_EQ(device->AudioSettings().MicInSelect, 1);
-    EXPECT_EQ(device->AudioSettings().MicMoniterValue, 30);
+    EXPECT_EQ(device->AudioSettings().MicMonitorValue, 30);
     EXPECT_EQ(device->MonitorMuted(), 1);
     EXPECT_TRUE(device->LightingThreadRunning());
 }
@@ -58,7 +58,7 @@ TEST_F(HeadsetFixture, WithoutTheAudioLibraryTheHeadsetStillOpens) {
     other.OnOpened();
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_EQ(other.AudioSettings().MicInValue, 80);  // the profile's own value
-    EXPECT_EQ(other.AudioSettings().MicMoniterValue, 50);
+    EXPECT_EQ(other.AudioSettings().MicMonitorValue, 50);
     EXPECT_NE(missing.SetInt(audio::Endpoint::Playback, L"Enable_EQ_GFX", 1, *other.PropertyBuffers(),
                              audio::ChannelArg::None()),
               0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/keycodes/keyboard_layout_key_table.h"
+#include "core/profiles/profile_record_fields.h"
 
 namespace pinecrest::profiles::defaults {
 namespace {
@@ -89,59 +90,55 @@ std::vector<ModePreset> BuildPadModes() {
     };
 }
 
-Json::Value Packed(uint8_t type, uint8_t code1, uint8_t code2) {
-    return Json::Value(int32_t{type} * 65536 + int32_t{code1} * 256 + int32_t{code2});
+// The profile's record written through the same table the program reads it with.
+template <class Record, std::size_t N>
+Json::Value Stored(const Record& record, const std::array<fields::Field<Record>, N>& table) {
+    Json::Value object(Json::objectValue);
+    fields::WriteRecord(object, record, table);
+    return object;
 }
 
+// A key starts on its factory assignment, which is also what a reset restores.
 Json::Value KeyEntry(uint8_t type, uint8_t code1, uint8_t code2) {
-    Json::Value entry(Json::objectValue);
-    entry["Assignment"] = Packed(type, code1, code2);
-    entry["DefaultAssignment"] = Packed(type, code1, code2);
-    return entry;
+    KeyListEntry entry;
+    entry.assignment = keycodes::KeyAssignment{type, code1, code2};
+    entry.defaultAssignment = entry.assignment;
+    return Stored(entry, fields::kKeyListEntryFields);
 }
 
 struct Lighting {
     int32_t mode, brightness, speed, direction, colourful, red, green, blue;
 };
 
-Json::Value LightInfo(const Lighting& l) {
-    Json::Value info(Json::objectValue);
-    info["SelectItem"] = l.mode;
-    info["Light"] = l.brightness;
-    info["Speed"] = l.speed;
-    info["Fx"] = l.direction;
-    info["MultiColor"] = l.colourful;
-    info["Red"] = l.red;
-    info["Green"] = l.green;
-    info["Blue"] = l.blue;
-    info["ZZCCLedMode"] = 0;
-    info["CustomGroup"] = 0;
-    info["OldLedmode"] = 0;
-    return info;
+Json::Value StoredLightInfo(const Lighting& l) {
+    LightInfo info;
+    info.SelectItem = static_cast<uint8_t>(l.mode);
+    info.Light = static_cast<uint8_t>(l.brightness);
+    info.Speed = static_cast<uint8_t>(l.speed);
+    info.Fx = static_cast<uint8_t>(l.direction);
+    info.MultiColor = l.colourful != 0;
+    info.Red = static_cast<uint8_t>(l.red);
+    info.Green = static_cast<uint8_t>(l.green);
+    info.Blue = static_cast<uint8_t>(l.blue);
+    return Stored(info, fields::kLightInfoFields);
 }
 
 // Audio-reactive lighting starts in style 0, seven colours over a dark background.
-Json::Value AudioLightInfo() {
-    Json::Value info(Json::objectValue);
-    info["AudioMode"] = 0;
-    info["BkColorR"] = 0;
-    info["BkColorG"] = 0;
-    info["BkColorB"] = 0;
-    info["FgColorR"] = 255;
-    info["FgColorG"] = 0;
-    info["FgColorB"] = 0;
-    info["7ColorFlags"] = 1;
-    info["ColorTypeFlags"] = 1;
-    return info;
+Json::Value StoredAudioLightInfo() {
+    AudioLightInfo info;
+    info.FgColorR = 255;
+    info.SevenColorFlags = true;
+    info.ColorTypeFlags = true;
+    return Stored(info, fields::kAudioLightInfoFields);
 }
 
 // Sections every family reads. The per-light list starts empty: no light has
 // an override of its own.
 Json::Value CommonDevice(const Lighting& lighting) {
     Json::Value device(Json::objectValue);
-    device["LightInfo"] = LightInfo(lighting);
-    device["AudioLightInfo"] = AudioLightInfo();
-    device["LightList"] = Json::Value(Json::arrayValue);
+    device[fields::kLightInfoSection] = StoredLightInfo(lighting);
+    device[fields::kAudioLightInfoSection] = StoredAudioLightInfo();
+    device[fields::kLightListSection] = Json::Value(Json::arrayValue);
     return device;
 }
 
@@ -177,7 +174,7 @@ Json::Value Bands(const std::array<int32_t, 10>& gains) {
     Json::Value bands(Json::arrayValue);
     for (int32_t gain : gains) {
         Json::Value band(Json::objectValue);
-        band["value"] = gain;
+        band[fields::kEqBandValueKey] = gain;
         bands.append(std::move(band));
     }
     return bands;
@@ -225,83 +222,69 @@ Json::Value KeyboardTemplate() {
     // Rainbow wave at full brightness and middle speed.
     Json::Value device = CommonDevice({41, 4, 2, 1, 1, 255, 0, 0});
 
-    Json::Value& keys = device["KeyList"] = Json::Value(Json::arrayValue);
+    Json::Value& keys = device[fields::kKeyListSection] = Json::Value(Json::arrayValue);
     for (const auto& row : keycodes::KeyboardLayoutKeyTable()) keys.append(KeyEntry(row.type, row.code1, row.code2));
 
     // Windows-like key repeat (fastest rate, 500 ms delay), full key rollover
     // off, first polling-rate option, Windows key not locked.
-    Json::Value& system = device["SystemStages"];
-    system["Repeat"] = 31;
-    system["RepeatDelay"] = 1;
-    system["Key6Flag"] = 0;
-    system["PollingRate"] = 0;
-    system["WFlag"] = 0;
-    system["WinFlag"] = 0;
+    KeyboardSystemStages system;
+    system.Repeat = 31;
+    system.RepeatDelay = 1;
+    device[fields::kSystemStagesSection] = Stored(system, fields::kKeyboardSystemStagesFields);
 
     // The factory custom frames live in the keyboard; the user's groups start
     // dark, which is also what reading a group that is not there yields. Keeping
     // them out keeps every profile made from this template small.
-    Json::Value& custom = device["CustomLightMode"];
-    custom["CustomLightModeGroupIndex"] = 0;
-    custom["LightColorInfo"] = Json::Value(Json::arrayValue);
+    Json::Value& custom = device[fields::kCustomLightModeSection];
+    custom[fields::kCustomGroupIndexKey] = 0;
+    custom[fields::kLightColorInfoKey] = Json::Value(Json::arrayValue);
     return Template(std::move(device));
 }
 
 Json::Value MouseTemplate() {
     Json::Value device = CommonDevice({0, 4, 2, 1, 1, 255, 0, 0});
 
-    Json::Value& keys = device["KeyList"] = Json::Value(Json::arrayValue);
+    Json::Value& keys = device[fields::kKeyListSection] = Json::Value(Json::arrayValue);
     for (const auto& row : MouseLayoutKeyTable()) keys.append(KeyEntry(row.type, row.code1, row.code2));
 
     // Stage values are slider positions. On the mouse's sensor (code 13093:
     // 100 DPI per position from 100, then 200 per position above position 48)
     // they are 400, 800, 1600, 3200 and 6500 DPI.
     struct Stage {
-        int32_t position, red, green, blue;
+        uint16_t position;
+        uint8_t red, green, blue;
     };
     static constexpr Stage kStages[] = {
         {3, 255, 0, 0}, {7, 0, 255, 0}, {15, 0, 0, 255}, {31, 255, 255, 0}, {56, 255, 0, 255},
     };
-    Json::Value& dpi = device["DPIStages"];
-    dpi["StageActive"] = 2;
-    Json::Value& stages = dpi["StageDPIs"] = Json::Value(Json::arrayValue);
+    Json::Value& dpi = device[fields::kDpiStagesSection];
+    dpi[fields::kActiveDpiStageKey] = 2;
+    Json::Value& stages = dpi[fields::kDpiStageListKey] = Json::Value(Json::arrayValue);
     for (const Stage& s : kStages) {
-        Json::Value stage(Json::objectValue);
-        stage["StageActive"] = 1;
-        stage["StageXY"] = 0;
-        stage["StageDPIX"] = s.position;
-        stage["StageDPIY"] = s.position;
-        stage["StageColorR"] = s.red;
-        stage["StageColorG"] = s.green;
-        stage["StageColorB"] = s.blue;
-        stages.append(std::move(stage));
+        DpiStage stage;
+        stage.StageActive = 1;
+        stage.StageDPIX = s.position;
+        stage.StageDPIY = s.position;
+        stage.StageColorR = s.red;
+        stage.StageColorG = s.green;
+        stage.StageColorB = s.blue;
+        stages.append(Stored(stage, fields::kDpiStageFields));
     }
 
     // The Windows defaults: 500 ms double click, pointer speed 10 of 20,
     // enhanced precision on, three lines per wheel notch.
-    Json::Value& system = device["SystemStages"];
-    system["DoubleClickTime"] = 500;
-    system["MouseSpeed"] = 10;
-    system["PointerPrecision"] = 1;
-    system["ScorllPage"] = 0;
-    system["WheelScorlllinse"] = 3;
-    device["ReportStages"]["StageActive"] = 0;
+    MouseSystemStages system;
+    system.DoubleClickTime = 500;
+    system.MouseSpeed = 10;
+    system.PointerPrecision = 1;
+    system.WheelScrollLines = 3;
+    device[fields::kSystemStagesSection] = Stored(system, fields::kMouseSystemStagesFields);
+    device[fields::kReportStagesSection] = Stored(system, fields::kMouseReportStageFields);
 
     // Angle correction choices, none selected (the mouse then gets zeros).
-    struct Correction {
-        const char* name;
-        int32_t pixThresh, minSq;
-    };
-    static constexpr Correction kCorrections[] = {{"Low", 10, 4}, {"Medium", 20, 9}, {"High", 40, 16}};
-    Json::Value& corrections = device["CorrectInfo"] = Json::Value(Json::arrayValue);
-    for (const Correction& c : kCorrections) {
-        Json::Value entry(Json::objectValue);
-        entry["CorrectName"] = c.name;
-        entry["CorrectPixThresh"] = c.pixThresh;
-        entry["CorrectMinSq"] = c.minSq;
-        entry["CorrectSelect"] = 0;
-        corrections.append(std::move(entry));
-    }
+    static const CorrectInfoEntry kCorrections[] = {{10, 4, 0, "Low"}, {20, 9, 0, "Medium"}, {40, 16, 0, "High"}};
+    Json::Value& corrections = device[fields::kCorrectInfoSection] = Json::Value(Json::arrayValue);
+    for (const CorrectInfoEntry& c : kCorrections) corrections.append(Stored(c, fields::kCorrectInfoEntryFields));
     return Template(std::move(device));
 }
 
@@ -312,23 +295,22 @@ Json::Value HeadsetTemplate() {
 
     // Flat equaliser (preset 5), no user preset, microphone on at 80 %,
     // monitoring muted at 50 %, voice changer off with its first effect.
-    Json::Value& settings = device["SystemSetStages"];
-    settings["MagicEnable"] = 0;
-    settings["MagicType"] = 1;
-    settings["EqType"] = 5;
-    settings["CustomEqSeletIndex"] = -1;
-    settings["MicInSelect"] = 1;
-    settings["MicInValue"] = 80;
-    settings["MicMoniterSelect"] = 0;
-    settings["MicMoniterValue"] = 50;
+    HeadsetSettings settings;
+    settings.MagicType = 1;
+    settings.EqType = 5;
+    settings.CustomEqSelectIndex = -1;
+    settings.MicInSelect = 1;
+    settings.MicInValue = 80;
+    settings.MicMonitorValue = 50;
+    device[fields::kHeadsetSettingsSection] = Stored(settings, fields::kHeadsetSettingsFields);
 
     // Index 0 is never read (preset number 0 reads preset 1); it holds flat
     // gains rather than a null so every element has the same shape.
-    Json::Value& eq = device["EQHzValueInfo"] = Json::Value(Json::arrayValue);
+    Json::Value& eq = device[fields::kEqPresetsSection] = Json::Value(Json::arrayValue);
     eq.append(Bands({}));
     for (const auto& gains : BuiltInEqPresets()) eq.append(Bands(gains));
-    device["CustomEQNameInfo"] = Json::Value(Json::arrayValue);
-    device["CustomEQHzValueInfo"] = Json::Value(Json::arrayValue);
+    device[fields::kCustomEqNamesSection] = Json::Value(Json::arrayValue);
+    device[fields::kCustomEqPresetsSection] = Json::Value(Json::arrayValue);
     return Template(std::move(device));
 }
 

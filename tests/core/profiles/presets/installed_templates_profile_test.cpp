@@ -133,7 +133,7 @@ TEST(InstalledTemplates, HeadsetProfileReadsEachBuiltInEqualiserPreset) {
     // The equaliser the headset starts with is the one its bands describe.
     const auto& flat = defaults::BuiltInEqPresets()[static_cast<size_t>(settings.EqType - 1)];
     EXPECT_EQ(profile.GetEqBands(settings.EqType), std::vector<int32_t>(flat.begin(), flat.end()));
-    EXPECT_EQ(settings.CustomEqSeletIndex, -1);
+    EXPECT_EQ(settings.CustomEqSelectIndex, -1);
     EXPECT_TRUE(profile.GetCustomEqNames().empty());
 }
 
