@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <json/value.h>
 
@@ -82,11 +83,15 @@ struct MemberOf<Type Record::*> {
     using MemberType = Type;
 };
 
-// The field for `Member` stored under `jsonKey`; the codec follows the
-// member's type, so a table cannot pair a member with a codec of another width.
+// The field for `Member` stored under `jsonKey`. The codec follows the
+// member's type unless named; either way it must read exactly that type, so a
+// table cannot pair a member with a codec of another width.
 template <auto Member, class Codec = codec::For<typename MemberOf<decltype(Member)>::MemberType>>
 constexpr Field<typename MemberOf<decltype(Member)>::RecordType> Bind(const char* jsonKey) {
     using Record = typename MemberOf<decltype(Member)>::RecordType;
+    static_assert(std::is_same_v<decltype(Codec::Read(std::declval<const Json::Value&>())),
+                                 typename MemberOf<decltype(Member)>::MemberType>,
+                  "the codec reads another type than the member holds");
     return {jsonKey, [](const Json::Value& value, Record& record) { record.*Member = Codec::Read(value); },
             [](const Record& record) { return Codec::Write(record.*Member); }};
 }
