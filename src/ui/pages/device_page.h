@@ -59,6 +59,12 @@ public:
     // Factory reset or a profile change on the device: no marks at all.
     void ClearKeyMarks();
 
+    // Whether the controls show the device's loaded profile. Until they do,
+    // a control's value is the layout's (or a profile not yet read) and must
+    // never be stored: the routes refuse to read such a page.
+    bool ShowsProfile() const { return showsProfile_; }
+    void SetShowsProfile(bool shows) { showsProfile_ = shows; }
+
     // The first control below this page with that name, or null.
     QWidget* FindSubControl(const QString& name) const;
 
@@ -77,6 +83,7 @@ private:
     QStackedWidget* keyFunctionSwitch_ = nullptr;  // "device_key_function_switch"
     std::vector<CDeviceKeyButtonUI*> keys_;
     std::vector<CDeviceKeyButtonUI*> lights_;
+    bool showsProfile_ = false;
 };
 
 // The device layout of row `familyRow` of the detection family tables

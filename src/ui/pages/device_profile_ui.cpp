@@ -111,6 +111,18 @@ void CDeviceProfileUI::InitProfilePage() {
     ApplyKindToTabs();
 }
 
+void CDeviceProfileUI::ShowStore() {
+    if (!combo_) return;
+    MirrorStore();
+    const int selected = device_.Profiles().GetCurSelIndex();
+    if (selected < 0 || selected >= combo_->count()) return;
+    {
+        const QSignalBlocker block(combo_);
+        combo_->setCurrentIndex(selected);
+    }
+    if (nameEdit_) nameEdit_->setText(combo_->itemText(selected));
+}
+
 void CDeviceProfileUI::MirrorStore() {
     if (!combo_) return;
     const QSignalBlocker block(combo_);
