@@ -177,6 +177,9 @@ TEST_F(ProfilePage, ImportNeedsNameAndUuidAndExportWritesTheProfile) {
 }
 
 TEST_F(ProfilePage, SpreadButtonIsCaseSensitive) {
+    // Collapsed at first: the function page below gets the room.
+    EXPECT_FALSE(page->IsProfileMenuVisible());
+    Click("profile_fun_spread_btn");
     ASSERT_TRUE(page->IsProfileMenuVisible());
     Send(keyboard.get(), notify::kClick, QStringLiteral("Profile_Fun_Spread_Btn"));
     EXPECT_TRUE(page->IsProfileMenuVisible());

@@ -75,7 +75,15 @@ public:
     int BoundKeyCount() const;
     int BoundLightCount() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The function pages get the height the tallest of them asks for (the
+    // picture shrinks to make room); they scroll only when even the smallest
+    // picture leaves too little.
+    void FitFunctionArea();
+
     devices::CUlviraUSBDevice& device_;
     QWidget* layout_ = nullptr;
     CSelectPanelUI* selectPanel_ = nullptr;

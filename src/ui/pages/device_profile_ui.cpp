@@ -83,6 +83,8 @@ void CDeviceProfileUI::Build() {
     buttons->addWidget(MakeButton(menu_, "device_reset_btn", "profile_reset_text"));
     menuColumn->addLayout(buttons);
     column->addWidget(menu_);
+    // Folded away until asked for: the function page below needs the height.
+    menu_->hide();
 
     static const char* const kTabTextIds[kTabCount] = {
         "tab_light_text", "tab_key_text",   "tab_macro_text", "tab_system_text",
