@@ -165,10 +165,11 @@ def keyboard_keys():
         k(1 + i, x, r0, 1, f'F{i + 1}')
     for i, legend in enumerate(['PrtSc', 'ScrLk', 'Pause']):
         k(13 + i, nx + i, r0, 1, legend)
-    # GM, calculator, mute, volume down, volume up, play/pause above the keypad.
+    # GM, calculator, mute, volume down, volume up, play/pause above the keypad:
+    # two rows of three, wide enough for their legends on one line.
     media = [(16, 'GM'), (17, 'Calc'), (18, 'Mute'), (19, 'Vol-'), (20, 'Vol+'), (103, '▶II')]
     for i, (n, legend) in enumerate(media):
-        k(n, px + i * (4 / 6), r0 + 0.1, 4 / 6 - 0.04, legend, h=0.8)
+        k(n, px + (i % 3) * (4 / 3), r0 - 0.1 + (i // 3) * 0.75, 4 / 3 - 0.06, legend, h=0.7)
 
     # Number row.
     k(21, ax, r1, 1, '`')
@@ -383,7 +384,7 @@ def keyboard_svg(w, h):
   <rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="14" fill="url(#body)" stroke="#2e333e" stroke-width="1.5"/>
   <rect x="3.5" y="3.5" width="{w - 7}" height="{h - 7}" rx="13" fill="none" stroke="#ffffff" stroke-opacity="0.05"/>
   <rect x="{PAD - 6}" y="{PAD - 6}" width="{w - 2 * PAD + 12}" height="{h - 2 * PAD + 12}" rx="8" fill="url(#plate)"/>
-  <text x="{w - PAD - 4}" y="{PAD + 0.5 * U + 20}" font-family="sans-serif" font-size="8" letter-spacing="2"
+  <text x="{w - PAD - 4}" y="{h - 4}" font-family="sans-serif" font-size="8" letter-spacing="2"
         fill="#3a4150" text-anchor="end">NORDA</text>
 </svg>
 '''
