@@ -334,6 +334,7 @@ public:
         asked << textId;
         return answer;
     }
+    void ShowNotice(const QString& textId) override { asked << textId; }
     int OpenColorPicker(uint32_t, uint32_t*) override { return 0; }
     QWidget* FindControl(const QString&) const override { return nullptr; }
     QSize ScreenSize() const override { return {}; }

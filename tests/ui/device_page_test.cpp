@@ -94,17 +94,26 @@ TEST_F(DevicePageTest, KeyboardBindsAButtonForEveryKeyOfTheBoard) {
     for (int n = 0; n < 126; ++n) EXPECT_NE(page_->KeyButton(n), nullptr) << "key_" << n;
     EXPECT_EQ(page_->BoundKeyCount(), 126);
     EXPECT_EQ(page_->KeyButton(126), nullptr);
-    // The keys lie inside the picture, and the visible ones do not overlap.
-    const QRect panel = page_->SelectPanel()->rect();
-    std::vector<QRect> visible;
-    for (int n = 0; n < 126; ++n) {
-        auto* key = page_->KeyButton(n);
-        if (key->isHidden()) continue;
-        EXPECT_TRUE(panel.contains(key->geometry())) << "key_" << n;
-        for (const QRect& other : visible) EXPECT_FALSE(other.intersects(key->geometry())) << "key_" << n;
-        visible.push_back(key->geometry());
+    // The keys lie inside the picture, and the visible ones do not overlap,
+    // at the picture's own size and shrunk into a lower band.
+    CSelectPanelUI* picture = page_->SelectPanel();
+    const QSize design = picture->DesignSize();
+    ASSERT_FALSE(design.isEmpty());
+    for (const QSize size : {design, QSize(design.width(), design.height() / 2)}) {
+        picture->resize(size);
+        picture->FitChildren();  // the page is not shown: no resize event
+        const QRect panel = picture->rect();
+        std::vector<QRect> visible;
+        for (int n = 0; n < 126; ++n) {
+            auto* key = page_->KeyButton(n);
+            if (key->isHidden()) continue;
+            EXPECT_TRUE(panel.contains(key->geometry())) << "key_" << n << " at " << size.height();
+            for (const QRect& other : visible) EXPECT_FALSE(other.intersects(key->geometry())) << "key_" << n;
+            visible.push_back(key->geometry());
+        }
+        EXPECT_EQ(visible.size(), 115u) << "104 keys, M1-M5 and six media and special keys";
     }
-    EXPECT_EQ(visible.size(), 115u) << "104 keys, M1-M5 and six media and special keys";
+    EXPECT_DOUBLE_EQ(picture->PictureScale(), 0.5);
     EXPECT_EQ(page_->SelectPanel()->objectName(), QStringLiteral("device_key_light"));
 }
 

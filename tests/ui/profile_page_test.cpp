@@ -166,10 +166,13 @@ TEST_F(ProfilePage, ImportNeedsNameAndUuidAndExportWritesTheProfile) {
     openPath = bad;
     Click("device_import_btn");
     EXPECT_EQ(ComboTexts().size(), 1);
+    // The user learns why nothing happened.
+    EXPECT_EQ(host->notices, QStringList{QStringLiteral("message_text_30")});
 
     openPath = savePath;
     Click("device_import_btn");
     EXPECT_EQ(ComboTexts(), (QStringList{"Profile1", "out"}));
+    EXPECT_EQ(host->notices.size(), 1);
 
     openPath.clear();  // cancelled
     Click("device_import_btn");
@@ -177,6 +180,9 @@ TEST_F(ProfilePage, ImportNeedsNameAndUuidAndExportWritesTheProfile) {
 }
 
 TEST_F(ProfilePage, SpreadButtonIsCaseSensitive) {
+    // Collapsed at first: the function page below gets the room.
+    EXPECT_FALSE(page->IsProfileMenuVisible());
+    Click("profile_fun_spread_btn");
     ASSERT_TRUE(page->IsProfileMenuVisible());
     Send(keyboard.get(), notify::kClick, QStringLiteral("Profile_Fun_Spread_Btn"));
     EXPECT_TRUE(page->IsProfileMenuVisible());

@@ -25,6 +25,7 @@ public:
         asked.push_back(textId);
         return confirm;
     }
+    void ShowNotice(const QString& textId) override { notices.push_back(textId); }
     int OpenColorPicker(uint32_t initial, uint32_t* chosen) override {
         pickerInitial.push_back(initial);
         if (pickerResult == 1) *chosen = pickedColour;
@@ -36,6 +37,7 @@ public:
 
     int confirm = 1;
     QStringList asked;
+    QStringList notices;
     int pickerResult = 1;
     uint32_t pickedColour = 0;
     std::vector<uint32_t> pickerInitial;

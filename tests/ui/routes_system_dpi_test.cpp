@@ -298,6 +298,21 @@ TEST_F(SystemDpiRoutes, WindowDeviceSetStartsTheDesktopsSettings) {
     own.Dispatch(msg, *host, nullptr, nullptr);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (QStringList{QStringLiteral("systemsettings"), QStringLiteral("kcm_mouse")}));
+    EXPECT_TRUE(host->notices.isEmpty());
+}
+
+// Without a settings program the user hears why nothing opens.
+TEST_F(SystemDpiRoutes, WindowDeviceSetWithoutASettingsProgramSaysSo) {
+    PageRouter own;
+    SystemRouteServices none;
+    none.find = [](const QString&) { return QString(); };
+    none.launch = [](const QString&, const QStringList&) { return true; };
+    RegisterSystemDpiRoutes(own, none);
+    TNotifyUI msg;
+    msg.sType = QLatin1String(notify::kClick);
+    msg.senderName = QStringLiteral("windowdeviceset_0");
+    own.Dispatch(msg, *host, nullptr, nullptr);
+    EXPECT_EQ(host->notices, QStringList{QStringLiteral("message_text_31")});
 }
 
 }  // namespace

@@ -5,7 +5,14 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "fake_scanner.h"
+#include "sim/sim_hid_bus.h"
+#include "ui/app/device_list.h"
+#include "ui/pages/device_page.h"
 #include "ui/app/color_select_wnd.h"
 #include "ui/app/main_wnd.h"
 #include "ui/app/msg_wnd.h"
@@ -66,6 +73,70 @@ TEST_F(ScreenshotTest, MainSettingsColourPickerAndMessageBoxAtBothScales) {
         box.Setup({}, QStringLiteral("message_text_0"), true, 1);
         box.SetDpi(dpi);
         Save(&box, QStringLiteral("message_box") + suffix, box.BaseSize() * dpi / 96);
+        main.Shutdown();
+    }
+}
+
+}  // namespace
+}  // namespace pinecrest::ui::test
+
+namespace pinecrest::ui::test {
+namespace {
+
+// Every device page with each of its function tabs, in the real main window
+// at both sizes: the function page's controls are all in view at the design
+// size and at most one scroll away on the small screen. Screenshots for
+// review: <build>/screenshots/page_<device>_<tab>_<w>x<h>.png
+TEST_F(UiTest, EveryFunctionPageFitsTheMainWindowAtBothSizes) {
+    struct Tab {
+        int family;
+        const char* device;
+        const char* tab;
+    };
+    const std::vector<Tab> tabs{{devices::kFamilyKeyboard, "keyboard", "system_Op_tab"},
+                                {devices::kFamilyKeyboard, "keyboard", "deng_Op_tab"},
+                                {devices::kFamilyMouse, "mouse", "cursor_Op_tab"},
+                                {devices::kFamilyMouse, "mouse", "system_Op_tab"},
+                                {devices::kFamilyMousePad, "mousepad", "deng_Op_tab"},
+                                {devices::kFamilyHeadset, "headset", "deng_Op_tab"}};
+    for (const QSize monitor : {QSize(1920, 1080), QSize(1366, 768)}) {
+        auto bus = std::make_shared<sim::SimHidBus>();
+        for (auto kind : {sim::SimDeviceKind::KeyboardWired, sim::SimDeviceKind::MouseWired,
+                          sim::SimDeviceKind::MousePad, sim::SimDeviceKind::Headset})
+            bus->Plug(kind);
+        MainWndOptions options;
+        options.hidBackend = bus;
+        options.monitorSize = [monitor] { return monitor; };
+        options.quit = [](int) {};
+        CMainWnd main(options);
+        ASSERT_TRUE(main.Create());
+        ASSERT_TRUE(WaitFor([&] { return main.isVisible() && main.DeviceList().ShownCount() == 4; }, 8000));
+        ProcessEvents(800);  // the link checks read every device
+        for (const Tab& t : tabs) {
+            CDeviceList& list = main.DeviceList();
+            for (int i = 0; i < list.EntryCount(); ++i) {
+                CDeviceOptionUI* entry = list.Entry(i);
+                if (entry->GetDevice() && entry->GetDevice()->FamilyType() == t.family)
+                    qobject_cast<QAbstractButton*>(entry->SelectOption())->click();
+            }
+            CDevicePageUI* page = list.CurrentPage();
+            ASSERT_NE(page, nullptr) << t.device;
+            if (auto* tab = qobject_cast<QAbstractButton*>(page->FindSubControl(QLatin1String(t.tab)))) tab->click();
+            ProcessEvents(100);
+            auto* scroll = qobject_cast<QScrollArea*>(page->FindSubControl(QStringLiteral("device_function_scroll")));
+            ASSERT_NE(scroll, nullptr) << t.device;
+            const QScrollBar* bar = scroll->verticalScrollBar();
+            if (main.height() >= 960) {
+                EXPECT_EQ(bar->maximum(), 0) << t.device << " " << t.tab << " scrolls at the design size";
+            } else {
+                EXPECT_LE(bar->maximum(), bar->pageStep()) << t.device << " " << t.tab;
+            }
+            const QString name = QStringLiteral("page_%1_%2_%3x%4")
+                                     .arg(QLatin1String(t.device), QLatin1String(t.tab))
+                                     .arg(main.width())
+                                     .arg(main.height());
+            EXPECT_TRUE(main.grab().save(QDir(ScreenshotDir()).filePath(name + QStringLiteral(".png"))));
+        }
         main.Shutdown();
     }
 }

@@ -203,6 +203,11 @@ void CUlviraHS6533Device::ReloadProfile() {
     RefreshPages();
 }
 
+void CUlviraHS6533Device::RefreshPages() {
+    LoadNameLists();
+    CUlviraUSBDevice::RefreshPages();
+}
+
 void CUlviraHS6533Device::SaveProfileData() {
     if (!profile_.SaveProfile()) Trace("headset profile not saved");
 }

@@ -70,6 +70,8 @@ public:
     int LoadProfileToPages() override;
     int ApplyProfileLighting() override;
     void ReloadProfile() override;
+    // Reloads the lighting name lists first, so a changed preset file shows.
+    void RefreshPages() override;
     void SaveProfileData() override;
     void LoadLightingFile() override;
     std::string GetProfileName() const override;

@@ -142,9 +142,15 @@ Json::Value CJsonFile::ReadJson(const fs::path& path) const {
     }
     std::string_view view(text);
     if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
+    // A name written by another tool in a legacy code page must not cost the
+    // user every setting of the file: stray bytes become U+FFFD (and stay so
+    // when the document is next written). Outside strings they still make
+    // the text invalid JSON, as any stray character would.
+    std::string repaired;
     if (!IsValidUtf8(view)) {
-        Trace("ReadJson: not UTF-8: " + path.string());
-        return Json::Value();
+        Trace("ReadJson: bytes that are not UTF-8 replaced in " + path.string());
+        repaired = ReplaceInvalidUtf8(view);
+        view = repaired;
     }
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;

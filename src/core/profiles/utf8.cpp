@@ -34,6 +34,25 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoi
     return length;
 }
 
+std::string ReplaceInvalidUtf8(std::string_view text) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp = 0;
+        const std::size_t used = DecodeUtf8(text, i, cp);
+        if (used == 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, used));
+        i += used;
+    }
+    return out;
+}
+
 std::wstring Utf8ToWide(const std::string& utf8) {
     std::wstring out;
     out.reserve(utf8.size());

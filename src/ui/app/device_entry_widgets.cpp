@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 
 #include "ui/app/device_list.h"
 #include "ui/kit/skin.h"
@@ -46,6 +46,7 @@ CDeviceOptionUI::CDeviceOptionUI(QWidget* parent) : QWidget(parent) {
     nameLabel_ = name;
     // The user's click selects; programmatic changes are told apart by the list.
     connect(select, &QPushButton::clicked, this, [this] { emit Activated(this); });
+    connect(select, &QPushButton::toggled, this, [this] { ShowSelection(); });
 }
 
 CDeviceOptionUI::~CDeviceOptionUI() = default;
@@ -93,11 +94,13 @@ void CDeviceOptionUI::ApplyImages() {
     const QString selected = images_[synchro ? 3 : 1];
     selectOption_->setProperty("normalimage", normal);
     selectOption_->setProperty("selectedimage", selected);
-    const QString normalPath = Skin::Instance().FilePath(normal);
-    const QString selectedPath = Skin::Instance().FilePath(selected);
-    if (QFileInfo::exists(normalPath) && QFileInfo::exists(selectedPath)) {
-        selectOption_->setStyleSheet(QStringLiteral("QPushButton { border-image: url(\"%1\"); }"
-                                                    "QPushButton:checked { border-image: url(\"%2\"); }")
+    const QString normalPath = Skin::Instance().Index().Resolve(normal);
+    const QString selectedPath = Skin::Instance().Index().Resolve(selected);
+    if (!normalPath.isEmpty() && !selectedPath.isEmpty()) {
+        // The image sits inside the button, so the theme's frame and
+        // highlight of the selected entry stay visible around it.
+        selectOption_->setStyleSheet(QStringLiteral("QPushButton { image: url(\"%1\"); }"
+                                                    "QPushButton:checked { image: url(\"%2\"); }")
                                          .arg(normalPath, selectedPath));
     }
 }
@@ -122,11 +125,20 @@ bool CDeviceOptionUI::IsDeviceSelected() const {
     return button && button->isChecked();
 }
 
+void CDeviceOptionUI::ShowSelection() {
+    setProperty("selected", IsDeviceSelected());
+    if (nameLabel_) {
+        nameLabel_->style()->unpolish(nameLabel_);
+        nameLabel_->style()->polish(nameLabel_);
+    }
+}
+
 void CDeviceOptionUI::SetDeviceSelected(bool selected) {
     if (auto* button = qobject_cast<QPushButton*>(selectOption_.data())) {
         const QSignalBlocker block(button);
         button->setChecked(selected);
     }
+    ShowSelection();
 }
 
 bool CDeviceOptionUI::IsSynchroSelected() const {

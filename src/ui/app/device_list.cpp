@@ -238,7 +238,8 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
                            static_cast<int>(powerEntries_.size()) - 1);
     option->SetKind(static_cast<int>(family.type), static_cast<int>(family.attachRole));
     option->setVisible(false);
-    option->SetNameText(QString::fromLatin1(family.kindWord.data(), static_cast<int>(family.kindWord.size())));
+    // The name stays the kind's language text (SetKind); the kind word is a
+    // folder name, not something to show.
     option->SetDevice(slot->device.get());
     connect(option, &CDeviceOptionUI::Activated, this, [this](CDeviceOptionUI* e) { SelectionChanged(e); });
     BindNotifications(option);
@@ -555,9 +556,19 @@ CUlviraUSBDevice* CDeviceList::CurrentDevice() const {
     return nullptr;
 }
 
-CDevicePageUI* CDeviceList::CurrentPage() const {
-    Slot* slot = SlotOf(CurrentDevice());
-    return slot ? slot->devicePage : nullptr;
+CDevicePageUI* CDeviceList::CurrentPage() const { return PageOf(CurrentDevice()); }
+
+CDevicePageUI* CDeviceList::PageOf(const CUlviraUSBDevice* device) const {
+    Slot* slot = device ? SlotOf(device) : nullptr;
+    return slot && slot->page ? slot->devicePage : nullptr;
+}
+
+std::vector<CDevicePageUI*> CDeviceList::Pages() const {
+    std::vector<CDevicePageUI*> pages;
+    for (const auto& slot : slots_) {
+        if (slot->page && slot->devicePage) pages.push_back(slot->devicePage);
+    }
+    return pages;
 }
 
 QWidget* CDeviceList::CurrentPageWidget() const {

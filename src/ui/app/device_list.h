@@ -95,6 +95,8 @@ signals:
 
 private:
     void ApplyImages();
+    // The entry's name shows the selection too (the theme's "selected" rule).
+    void ShowSelection();
 
     devices::CUlviraUSBDevice* device_ = nullptr;
     int kind_ = 0;
@@ -195,6 +197,9 @@ public:
 
     devices::CUlviraUSBDevice* CurrentDevice() const;
     CDevicePageUI* CurrentPage() const;
+    // The page of a device, or null (no such device, or a page of a test's own).
+    CDevicePageUI* PageOf(const devices::CUlviraUSBDevice* device) const;
+    std::vector<CDevicePageUI*> Pages() const;
     QWidget* CurrentPageWidget() const;
     int SelectedPosition() const { return selected_; }
     void SelectionChanged(CDeviceOptionUI* entry);

@@ -18,6 +18,7 @@
 #include "ui/app/dpi_fitting.h"
 #include "ui/app/hook_messages.h"
 #include "ui/app/msg_wnd.h"
+#include "ui/app/page_refresh.h"
 #include "ui/app/window_messages.h"
 #include "ui/kit/control_name.h"
 #include "ui/kit/font_table.h"
@@ -27,6 +28,7 @@
 #include "ui/kit/skin_loader.h"
 #include "ui/kit/ui_scale.h"
 #include "ui/kit/ui_trace.h"
+#include "ui/pages/device_page.h"
 
 namespace pinecrest::ui {
 namespace {
@@ -57,6 +59,9 @@ public:
     int ShowMessageBox(const QString& textId) override {
         return pinecrest::ui::ShowMessageBox(&window_, {}, textId, window_.Scale(), true, 1);
     }
+    void ShowNotice(const QString& textId) override {
+        pinecrest::ui::ShowMessageBox(&window_, {}, textId, window_.Scale(), true, 0);
+    }
     int OpenColorPicker(uint32_t initial, uint32_t* chosen) override {
         return window_.OpenColorPicker(initial, chosen);
     }
@@ -75,6 +80,7 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
     if (!options_.hidBackend && !options_.makeScanner) options_.hidBackend = hid::MakeSystemHidBackend();
     devices::DeviceEnvironment environment;
     environment.backend = options_.hidBackend;
+    if (options_.dataRoots) environment.roots = *options_.dataRoots;
     deviceList_ = std::make_unique<CDeviceList>(*this, presence_, std::move(environment));
     if (options_.pageFactory) deviceList_->SetPageFactory(options_.pageFactory);
     if (options_.deviceSetup) deviceList_->SetDeviceSetup(options_.deviceSetup);
@@ -83,6 +89,26 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
         if (firstScanDone_.load()) BringToFront();
     });
     connect(deviceList_.get(), &CDeviceList::ChildWindowsCloseRequested, this, [this] { CloseChildWindows(); });
+    // The device has (re)read its profile: its pages show it from now on.
+    auto showProfile = [this](devices::CUlviraUSBDevice* device) {
+        if (CDevicePageUI* page = deviceList_->PageOf(device)) ShowProfileOnPage(*page);
+    };
+    connect(deviceList_.get(), &CDeviceList::DeviceRefreshed, this, showProfile);
+    // A profile or DPI stage chosen on the device: the device takes the
+    // report into its profile when its pages are refreshed (and then ends up
+    // in DeviceRefreshed above).
+    connect(deviceList_.get(), &CDeviceList::ActiveProfileChanged, this,
+            [](devices::CUlviraUSBDevice* device, int, int) {
+                if (device) device->RefreshPages();
+            });
+    // A device chosen before it has read its profile keeps its page untouched.
+    connect(deviceList_.get(), &CDeviceList::CurrentDeviceChanged, this, [this](devices::CUlviraUSBDevice* device) {
+        if (CDevicePageUI* page = deviceList_->PageOf(device)) RefreshPageIfShown(*page);
+    });
+    connect(deviceList_.get(), &CDeviceList::DeviceMessageRaised, this,
+            [this](devices::CUlviraUSBDevice* device, int message, int value) {
+                OnDeviceMessage(device, message, value);
+            });
     RegisterRoutes();
     notifyTable_ = {
         {notify::kWindowInit, [](CMainWnd* w, TNotifyUI&) { w->OnWindowInit(); }},
@@ -191,6 +217,9 @@ bool CMainWnd::ApplyLanguage(int index) {
     const bool known = index >= 0 && index < static_cast<int>(languages.size());
     if (known && Skin::Instance().LoadLanguage(languages[static_cast<size_t>(index)].file)) {
         ReloadTextOfAllWindows();
+        // Texts made of a language text and a value (the repeat delay's
+        // label) lose the value to the reload: fill the pages again.
+        for (CDevicePageUI* page : deviceList_->Pages()) RefreshPageIfShown(*page);
         BuildTrayMenu();
         StoreLanguageId(languages[static_cast<size_t>(index)].id);
     }
@@ -243,6 +272,11 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         restoreBtn_->hide();
         if (maxBtn_) maxBtn_->show();
     } else if (sender && sender == skinBtn_) {
+        // A chooser that was dismissed is only hidden: it goes, and a new one opens.
+        if (skinFrame_ && !skinFrame_->isVisible()) {
+            skinFrame_->deleteLater();
+            skinFrame_ = nullptr;
+        }
         if (!skinFrame_) {
             skinFrame_ = new CSkinFrame(skinBtn_);
             if (skinFrame_->Create()) {
@@ -333,6 +367,17 @@ qintptr CMainWnd::HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lPar
     }
     handled = false;
     return 0;
+}
+
+void CMainWnd::OnDeviceMessage(devices::CUlviraUSBDevice* device, int message, int value) {
+    if (!device) return;
+    if (message == static_cast<int>(devices::DeviceMessage::MacroMemoryFull)) {
+        // The device kept its old macros; the user has to shorten the new ones.
+        const QString text = Skin::Instance().Text(QStringLiteral("message_text_16")).arg(value);
+        pinecrest::ui::ShowMessageBox(this, {}, text, Scale(), false, 0);
+        return;
+    }
+    UiTrace(QStringLiteral("device message %1 (%2)").arg(message).arg(value));
 }
 
 void CMainWnd::RefreshNoDeviceNotice() {

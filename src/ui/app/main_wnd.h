@@ -4,6 +4,7 @@
 // reports reach this window as messages on the UI thread.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 #include <QPointer>
@@ -36,6 +37,8 @@ struct MainWndOptions {
     std::function<std::unique_ptr<IDeviceScanner>()> makeScanner;
     // Device pages; empty: the device page factory.
     DevicePageFactory pageFactory;
+    // Where the devices keep their files; empty: the user's data folders.
+    std::optional<devices::DataRoots> dataRoots;
     // Called with every device object once it is defined.
     std::function<void(devices::CUlviraUSBDevice&)> deviceSetup;
     // Size of the monitor the window is on; empty: ask the screen.
@@ -119,6 +122,8 @@ private:
     void RegisterPeerRoutes();
     void RouteNotify(TNotifyUI& msg);
     void RefreshNoDeviceNotice();
+    // A devices::DeviceMessage of a device for the user.
+    void OnDeviceMessage(devices::CUlviraUSBDevice* device, int message, int value);
     void BuildTrayMenu();
 
     // Worker side (device-capture thread).

@@ -51,6 +51,8 @@ public:
     virtual ~IRouteHost() = default;
     // The confirmation box with the text id; 1 when confirmed.
     virtual int ShowMessageBox(const QString& textId) = 0;
+    // A message with only an OK button (something did not happen, and why).
+    virtual void ShowNotice(const QString& textId) = 0;
     // The modal colour picker; 1 with `chosen` (0xRRGGBB) set when confirmed.
     virtual int OpenColorPicker(uint32_t initial, uint32_t* chosen) = 0;
     // A control of the main window (any page) by name, or null.

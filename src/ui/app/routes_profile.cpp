@@ -1,10 +1,13 @@
 #include "ui/app/routes_profile.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLayout>
 #include <QPointer>
 
 #include "core/devices/usb_device.h"
+#include "ui/app/page_refresh.h"
 #include "ui/app/page_router.h"
 #include "ui/app/routes_system_dpi.h"
 #include "ui/kit/notify_bridge.h"
@@ -40,16 +43,53 @@ void OnProfileClick(PageRouter& router, const char* name, const char* confirmTex
                          });
 }
 
+// The page shows the profile as the store and the device now have it;
+// `loaded`: the device has just loaded its profile (else only a page that
+// already showed the profile is filled again).
+void RefreshAfterProfileChange(RouteContext& ctx, bool loaded) {
+    if (!ctx.page) return;
+    if (loaded) ShowProfileOnPage(*ctx.page);
+    else RefreshPageIfShown(*ctx.page);
+}
+
 }  // namespace
+
+namespace {
+
+QString& LastProfileFolder() {
+    static QString folder;
+    return folder;
+}
+
+// Qt's own dialog is a child of the owner and so takes the window's theme;
+// a desktop's native dialog would mix its colours with the theme's text.
+QString RunProfileDialog(QWidget* owner, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(owner, QString(), ProfileDialogFolder(), DialogFilter());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (mode == QFileDialog::AcceptSave) dialog.setDefaultSuffix(QStringLiteral("json"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    RememberProfileDialogFolder(path);
+    return path;
+}
+
+}  // namespace
+
+QString ProfileDialogFolder() {
+    const QString& last = LastProfileFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
+void RememberProfileDialogFolder(const QString& chosenFile) {
+    if (!chosenFile.isEmpty()) LastProfileFolder() = QFileInfo(chosenFile).absolutePath();
+}
 
 ProfileFileDialogs DefaultProfileFileDialogs() {
     ProfileFileDialogs dialogs;
-    dialogs.openFile = [](QWidget* owner) {
-        return QFileDialog::getOpenFileName(owner, QString(), QString(), DialogFilter());
-    };
-    dialogs.saveFile = [](QWidget* owner) {
-        return QFileDialog::getSaveFileName(owner, QString(), QString(), DialogFilter());
-    };
+    dialogs.openFile = [](QWidget* owner) { return RunProfileDialog(owner, QFileDialog::AcceptOpen); };
+    dialogs.saveFile = [](QWidget* owner) { return RunProfileDialog(owner, QFileDialog::AcceptSave); };
     return dialogs;
 }
 
@@ -83,7 +123,7 @@ CDeviceProfileUI* AttachProfilePage(CDevicePageUI& page) {
     QPointer<CDevicePageUI> owner(&page);
     profile->SetSwitchAction([owner](CDeviceProfileUI& p) {
         SwitchDeviceToSelectedProfile(p.Device());
-        if (owner) ShowSystemSettings(owner, p.Device());
+        if (owner) ShowProfileOnPage(*owner);
     });
     ShowSystemSettings(&page, page.Device());
     return profile;
@@ -105,11 +145,17 @@ void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
         if (path.isEmpty()) return;
         if (!profile.ExportProfile(path)) UiTrace(QStringLiteral("profile not exported to %1").arg(path));
     });
-    OnProfileClick(router, "device_import_btn", nullptr, [dialogs](RouteContext&, CDeviceProfileUI& profile) {
+    OnProfileClick(router, "device_import_btn", nullptr, [dialogs](RouteContext& ctx, CDeviceProfileUI& profile) {
         if (profile.GetCurSelIndex() == -1 || !dialogs.openFile) return;
         const QString path = dialogs.openFile(profile.window());
-        if (path.isEmpty() || !profile.CanImport(path)) return;
+        if (path.isEmpty()) return;
+        if (!profile.CanImport(path)) {
+            // Silence here would leave the user guessing why nothing changed.
+            ctx.host.ShowNotice(QStringLiteral("message_text_30"));
+            return;
+        }
         profile.ImportProfile(path);
+        RefreshAfterProfileChange(ctx, false);
     });
     OnProfileClick(router, "device_reset_btn", "message_text_22", [](RouteContext& ctx, CDeviceProfileUI& profile) {
         if (!profile.ResetProfile()) {
@@ -117,6 +163,7 @@ void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
             return;
         }
         SwitchDeviceToSelectedProfile(*ctx.device);
+        RefreshAfterProfileChange(ctx, true);
         // The audio light styles come back with the audio lighting page.
     });
     OnProfileClick(router, "device_profile_edit_save_btn", nullptr, [](RouteContext& ctx, CDeviceProfileUI& profile) {
@@ -130,6 +177,7 @@ void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
                 ctx.host.ShowMessageBox(QStringLiteral("message_text_25"));
                 break;
             default:
+                RefreshAfterProfileChange(ctx, false);
                 break;
         }
     });

@@ -23,8 +23,11 @@ struct ProfileFileDialogs {
     std::function<QString(QWidget* owner)> openFile;
     std::function<QString(QWidget* owner)> saveFile;
 };
-// Qt's dialogs with the profile filter.
+// Qt's own (themed) dialogs with the profile filter, opening in the folder
+// of the last file chosen, or the home folder.
 ProfileFileDialogs DefaultProfileFileDialogs();
+QString ProfileDialogFolder();
+void RememberProfileDialogFolder(const QString& chosenFile);
 
 void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs = DefaultProfileFileDialogs());
 

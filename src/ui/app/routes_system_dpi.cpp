@@ -209,10 +209,31 @@ T* ControlAs(RouteContext& ctx, const QString& name) {
     return qobject_cast<T*>(Control(ctx, name));
 }
 
-devices::CUlviraKeyboardDevice* Keyboard(RouteContext& ctx) {
-    return dynamic_cast<devices::CUlviraKeyboardDevice*>(ctx.device);
+// A page whose controls do not show the loaded profile yet holds the
+// layout's values: storing one of them would overwrite the user's setting.
+// (Without a page the controls are the caller's own.)
+bool PageShowsProfile(RouteContext& ctx) {
+    if (!ctx.page || ctx.page->ShowsProfile()) return true;
+    UiTrace(QStringLiteral("%1 ignored: the page does not show the profile yet").arg(ctx.msg.senderName));
+    return false;
 }
-devices::CUlviraMouseDevice* Mouse(RouteContext& ctx) { return dynamic_cast<devices::CUlviraMouseDevice*>(ctx.device); }
+
+devices::CUlviraKeyboardDevice* Keyboard(RouteContext& ctx) {
+    auto* keyboard = dynamic_cast<devices::CUlviraKeyboardDevice*>(ctx.device);
+    return keyboard && PageShowsProfile(ctx) ? keyboard : nullptr;
+}
+devices::CUlviraMouseDevice* Mouse(RouteContext& ctx) {
+    auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(ctx.device);
+    return mouse && PageShowsProfile(ctx) ? mouse : nullptr;
+}
+
+void ShowSwatch(QWidget* swatch, uint32_t rgb) {
+    if (!swatch) return;
+    swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
+                              .arg((rgb >> 16) & 0xFF)
+                              .arg((rgb >> 8) & 0xFF)
+                              .arg(rgb & 0xFF));
+}
 
 // The state of the sender when it is a check or option, else what the
 // notification carried.
@@ -440,6 +461,7 @@ void RegisterDpiRoutes(PageRouter& router) {
         uint32_t chosen = 0;
         if (ctx.host.OpenColorPicker(DpiStageColour(*mouse, n), &chosen) != 1) return;
         SetDpiStageColour(*mouse, n, chosen & 0xFFFFFFu, ctx.host.ScreenSize());
+        ShowSwatch(Control(ctx, QStringLiteral("DPI_color_option_%1").arg(n)), DpiStageColour(*mouse, n));
     });
 }
 
@@ -512,12 +534,8 @@ void ShowMouseSettings(QWidget* root, devices::CUlviraMouseDevice& mouse) {
                 if (child->objectName() != checkName) child->setEnabled(exists && stage.StageActive != 0);
             }
         }
-        if (auto* colour = Find<QWidget>(root, QStringLiteral("DPI_color_option_%1").arg(i))) {
-            colour->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                                      .arg(stage.StageColorR)
-                                      .arg(stage.StageColorG)
-                                      .arg(stage.StageColorB));
-        }
+        ShowSwatch(Find<QWidget>(root, QStringLiteral("DPI_color_option_%1").arg(i)),
+                   (uint32_t{stage.StageColorR} << 16) | (uint32_t{stage.StageColorG} << 8) | stage.StageColorB);
     }
     CheckOneQuietly(root, QStringLiteral("DPI_select_check_"), kDpiStageCount,
                     ClampOptionIndex(mouse.Profile().GetActiveDpiStage(), kDpiStageCount));
@@ -555,9 +573,11 @@ void RegisterSystemDpiRoutes(PageRouter& router, SystemRouteServices services) {
                                                });
     router.RegisterRoute(NotifyType::Click, QStringLiteral("windowdeviceset_"), anyDevice,
                          [find, launch](RouteContext& ctx) {
+                             if (ctx.split.index != 0 && ctx.split.index != 1) return;
                              const auto command = DesktopDeviceSettingsCommand(ctx.split.index, find);
                              if (!command) {
                                  UiTrace(QStringLiteral("no desktop settings program for %1").arg(ctx.msg.senderName));
+                                 ctx.host.ShowNotice(QStringLiteral("message_text_31"));
                                  return;
                              }
                              if (!launch(command->first, command->second))

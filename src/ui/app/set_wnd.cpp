@@ -14,10 +14,12 @@
 namespace pinecrest::ui {
 namespace {
 constexpr const char* kStatusTextIds[] = {"GetUpdateInfoText", "HaveUpdateInfoText", "NoUpdateInfoText",
-                                          "ISUpdateINGText", "UpdateIsLastText"};
+                                          "ISUpdateINGText", "UpdateIsLastText", "NoUpdateSourceText"};
 }
 
-void CSetWnd::InitWindow() { SetUpdateStatus(0); }
+// No update source is configured in this build: nothing would ever answer a
+// check, so the list says so instead of spinning for ever.
+void CSetWnd::InitWindow() { SetUpdateStatus(kNoUpdateSource); }
 
 std::vector<CUpdateInfoListItemUI*> CSetWnd::Rows() const {
     std::vector<CUpdateInfoListItemUI*> rows;
@@ -41,10 +43,11 @@ void CSetWnd::SetUpdateRecords(const std::vector<UpdateRecord>& records) {
 }
 
 void CSetWnd::SetUpdateStatus(int status) {
-    if (status < 0 || status > 4) return;
+    if (status < 0 || status > kNoUpdateSource) return;
     status_ = status;
     if (QWidget* ring = FindControl(QStringLiteral("update_status_ring"))) ring->setVisible(status == 0);
-    if (QWidget* image = FindControl(QStringLiteral("update_status_image"))) image->setVisible(status != 0);
+    if (QWidget* image = FindControl(QStringLiteral("update_status_image")))
+        image->setVisible(status != 0 && status != kNoUpdateSource);
     auto* text = FindControl<QLabel>(QStringLiteral("Update_Status_text"));
     if (status == 4) {
         if (text) {

@@ -23,6 +23,8 @@ public:
     void SetUpdateRecords(const std::vector<UpdateRecord>& records);
     // The row an update in progress reports on (-1: none).
     void SetCurrentUpdateRow(int row) { currentRow_ = row; }
+    // 0 checking … 4 up to date; kNoUpdateSource: nothing to ask.
+    static constexpr int kNoUpdateSource = 5;
     void SetUpdateStatus(int status);
     int UpdateStatus() const { return status_; }
     QString RememberedDate() const { return date_; }

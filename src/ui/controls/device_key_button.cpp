@@ -1,6 +1,10 @@
 #include "ui/controls/device_key_button.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QFontMetricsF>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,6 +50,67 @@ QColor CDeviceKeyButtonUI::LitColour(uint32_t colour, uint32_t brightness) {
     const uint32_t b = std::min<uint32_t>(brightness, 255);
     auto channel = [&](int shift) { return static_cast<int>(((colour >> shift) & 0xFF) * b / 255); };
     return QColor(channel(0), channel(8), channel(16));
+}
+
+namespace {
+
+constexpr int kWashAlpha = 45;
+constexpr double kReadableContrast = 4.5;
+const QColor kPlainInk(0x9a, 0xa3, 0xb5);
+const QColor kLightInk(0xf4, 0xf6, 0xfa);
+const QColor kDarkInk(0x0a, 0x0d, 0x12);
+
+double Linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c) {
+    return 0.2126 * Linear(c.red()) + 0.7152 * Linear(c.green()) + 0.0722 * Linear(c.blue());
+}
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+    auto m = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()));
+}
+
+}  // namespace
+
+double CDeviceKeyButtonUI::Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor CDeviceKeyButtonUI::CapFace(const QColor& face, const QColor& lit) {
+    return Mix(face, lit, kWashAlpha / 255.0);
+}
+
+QColor CDeviceKeyButtonUI::LegendInk(const QColor& face, const QColor& lit, bool lightOn) {
+    std::vector<QColor> candidates;
+    if (lightOn && lit.lightness() > 25) candidates.push_back(Mix(lit, Qt::white, 0.55));  // a pastel of the light
+    candidates.push_back(kPlainInk);
+    candidates.push_back(kLightInk);
+    candidates.push_back(kDarkInk);
+    for (const QColor& c : candidates) {
+        if (Contrast(c, face) >= kReadableContrast) return c;
+    }
+    return Contrast(kLightInk, face) >= Contrast(kDarkInk, face) ? kLightInk : kDarkInk;
+}
+
+QRectF CDeviceKeyButtonUI::LegendArea(const QRectF& widgetRect) {
+    return widgetRect.adjusted(1.5, 1.5, -1.5, -1.5).adjusted(2, 1, -2, -1);
+}
+
+QFont CDeviceKeyButtonUI::LegendFont(const QFont& base, const QString& legend, const QRectF& area) {
+    QFont f = base;
+    int size = std::max(7, std::min(11, static_cast<int>((area.height() + 2) * 0.34)));
+    f.setPixelSize(size);
+    // Shrink rather than wrap or cut: a cut legend ("ut") names nothing.
+    while (size > 5 && QFontMetricsF(f).horizontalAdvance(legend) > area.width()) {
+        f.setPixelSize(--size);
+    }
+    return f;
 }
 
 void CDeviceKeyButtonUI::SetKeySetHidden(int flag) {
@@ -125,7 +190,7 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
         } else {
             // A faint wash over the cap, an under-glow round it and a lit legend.
             QColor wash = lit;
-            wash.setAlpha(45);
+            wash.setAlpha(kWashAlpha);
             p.setPen(Qt::NoPen);
             p.setBrush(wash);
             p.drawRoundedRect(cap, radius, radius);
@@ -138,12 +203,13 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
     }
     if (!isLight) {
         const QString legend = property("legend").isValid() ? property("legend").toString() : text();
-        QFont f = font();
-        f.setPixelSize(std::max(7, std::min(11, static_cast<int>(cap.height() * 0.34))));
-        p.setFont(f);
-        QColor ink = lightOn_ && lit.lightness() > 25 ? lit.lighter(125) : QColor(0x9a, 0xa3, 0xb5);
-        p.setPen(ink);
-        p.drawText(cap.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, legend);
+        const QRectF area = LegendArea(QRectF(rect()));
+        p.setFont(LegendFont(font(), legend, area));
+        const QColor base = (hot_ || isDown()) ? QColor(0x2a, 0x2f, 0x3a) : QColor(0x20, 0x23, 0x2b);
+        const bool washed = lightOn_ && lightImage_.isEmpty();
+        const QColor face = washed ? CapFace(base, lit) : base;
+        p.setPen(LegendInk(face, lit, washed));
+        p.drawText(area, Qt::AlignCenter, legend);
     }
 
     // 2. Key being edited.

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QRectF>
 #include <QString>
 
 namespace pinecrest::ui {
@@ -31,6 +34,19 @@ public:
     bool LightOn() const { return lightOn_; }
     // The colour as it looks lit: colour × brightness / 255.
     static QColor LitColour(uint32_t colour, uint32_t brightness);
+    // The cap's face under a light of colour `lit` (a faint wash of it).
+    static QColor CapFace(const QColor& face, const QColor& lit);
+    // The legend's colour on `face`: the light's own hue when it reads well
+    // there, else plain light or dark ink, so every light colour keeps the
+    // legend readable (contrast of at least 4.5 : 1).
+    static QColor LegendInk(const QColor& face, const QColor& lit, bool lightOn);
+    // The legend's font: the usual size, smaller when the legend would not
+    // fit the cap's width on one line (the small media keys).
+    static QFont LegendFont(const QFont& base, const QString& legend, const QRectF& area);
+    // Where a legend is drawn inside a cap.
+    static QRectF LegendArea(const QRectF& widgetRect);
+    // Contrast ratio of two colours (1 … 21).
+    static double Contrast(const QColor& a, const QColor& b);
 
     void SetKeySetHidden(int flag);
     int KeySetHidden() const { return keySetHidden_; }

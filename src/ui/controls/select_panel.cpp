@@ -1,6 +1,11 @@
 #include "ui/controls/select_panel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QChildEvent>
+#include <QLabel>
+#include <QSvgRenderer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -9,10 +14,57 @@
 #include "ui/controls/device_key_button.h"
 #include "ui/kit/notify.h"
 #include "ui/kit/notify_bridge.h"
+#include "ui/kit/skin.h"
 
 namespace pinecrest::ui {
 
+namespace {
+
+constexpr char kDesignRect[] = "_pcDesignRect";
+
+// A picture named by its "svg" property, drawn at the label's size (and the
+// screen's pixel ratio) so it stays sharp at every scale.
+void RenderSvg(QLabel* label) {
+    const QVariant svg = label->property("svg");
+    if (!svg.isValid() || label->size().isEmpty()) return;
+    QSvgRenderer renderer(Skin::Instance().FilePath(svg.toString()));
+    if (!renderer.isValid()) return;
+    const qreal ratio = std::max<qreal>(1.0, label->devicePixelRatioF());
+    QPixmap pixmap(label->size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(label->size())));
+    painter.end();
+    label->setPixmap(pixmap);
+}
+
+}  // namespace
+
 CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {}
+
+void CSelectPanelUI::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitChildren();
+}
+
+void CSelectPanelUI::FitChildren() {
+    if (designSize_.isEmpty()) return;
+    scale_ = std::min(width() / double(designSize_.width()), height() / double(designSize_.height()));
+    const double dx = (width() - designSize_.width() * scale_) / 2.0;
+    const double dy = (height() - designSize_.height() * scale_) / 2.0;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QVariant design = child->property(kDesignRect);
+        if (!design.isValid()) {
+            design = child->geometry();
+            child->setProperty(kDesignRect, design);
+        }
+        const QRectF r(design.toRect());
+        child->setGeometry(QRect(QPoint(int(std::lround(dx + r.left() * scale_)), int(std::lround(dy + r.top() * scale_))),
+                                 QSize(int(std::lround(r.width() * scale_)), int(std::lround(r.height() * scale_)))));
+        if (auto* label = qobject_cast<QLabel*>(child)) RenderSvg(label);
+    }
+}
 
 void CSelectPanelUI::OnButtonDown(QPoint point) {
     if (!isEnabled()) return;

@@ -23,6 +23,16 @@ public:
     void OnButtonUp();
 
     bool IsDragging() const { return dragging_; }
+
+    // The picture is drawn for this size (the layout's geometry of every
+    // child is relative to it); at any other size the children are scaled to
+    // fit, keeping the picture's proportions, centred.
+    void SetDesignSize(QSize size) { designSize_ = size; }
+    QSize DesignSize() const { return designSize_; }
+    // Places the children for the panel's current size (done on every resize).
+    void FitChildren();
+    // The factor the children are drawn at now (1 at the design size).
+    double PictureScale() const { return scale_; }
     QRect Selection() const { return selection_; }
 
 protected:
@@ -32,6 +42,7 @@ protected:
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool pressed_ = false;
@@ -39,6 +50,8 @@ private:
     QPoint start_;
     QPoint current_;
     QRect selection_;
+    QSize designSize_;
+    double scale_ = 1.0;
 };
 
 }  // namespace pinecrest::ui

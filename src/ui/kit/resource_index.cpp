@@ -25,7 +25,8 @@ bool ResourceIndex::Load(const QString& skinDir, const QString& indexFile) {
     }
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Layout")) continue;
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() != QLatin1String("Layout") && xml.name() != QLatin1String("Image")) continue;
         const auto attributes = xml.attributes();
         const QString id = attributes.value(QLatin1String("id")).toString();
         const QString path = attributes.value(QLatin1String("file")).toString();

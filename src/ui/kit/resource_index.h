@@ -5,7 +5,10 @@
 //
 //   <Resources>
 //     <Layout id="XML_MAIN" file="main.ui"/>
+//     <Image id="common/device_ico/kb_device_normal.png" file="images/device_ico/kb_normal.svg"/>
 //   </Resources>
+// Images are indexed the same way: the names the program uses stay fixed
+// while the skin is free to draw them in any format.
 #include <QHash>
 #include <QString>
 

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
@@ -101,6 +102,9 @@ void CDevicePageUI::BindControls() {
     keyFunctionSwitch_ =
         layout_ ? layout_->findChild<QStackedWidget*>(QStringLiteral("device_key_function_switch")) : nullptr;
     if (!selectPanel_) return;
+    // The layout draws the picture at its largest size; the panel shrinks it
+    // from there.
+    if (selectPanel_->DesignSize().isEmpty()) selectPanel_->SetDesignSize(selectPanel_->maximumSize());
     for (auto* button : selectPanel_->findChildren<CDeviceKeyButtonUI*>()) {
         for (const char* attribute : {"lightimage", "keysetimage", "keyunsetimage"}) {
             const QVariant value = button->property(attribute);
@@ -143,7 +147,36 @@ devices::FunctionPageSelection CDevicePageUI::SetFunctionPage(int type) {
     } else if (functionSwitch_ && selection.functionPage < functionSwitch_->count()) {
         functionSwitch_->setCurrentIndex(selection.functionPage);
     }
+    FitFunctionArea();
     return selection;
+}
+
+void CDevicePageUI::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitFunctionArea();
+}
+
+void CDevicePageUI::FitFunctionArea() {
+    auto* scroll = layout_ ? layout_->findChild<QScrollArea*>(QStringLiteral("device_function_scroll")) : nullptr;
+    QWidget* picture = layout_ ? layout_->findChild<QWidget*>(QStringLiteral("device_picture_row")) : nullptr;
+    QBoxLayout* column = layout_ ? qobject_cast<QBoxLayout*>(layout_->layout()) : nullptr;
+    if (!scroll || !scroll->widget() || !picture || !column) return;
+    // The tallest function page sets the height, so the picture keeps its
+    // size from tab to tab.
+    const int wanted = scroll->widget()->sizeHint().height() + 2 * scroll->frameWidth();
+    // Everything else in the column keeps its size; the picture keeps at
+    // least its minimum; the function page gets the rest, up to what it asks.
+    int others = column->contentsMargins().top() + column->contentsMargins().bottom();
+    int items = 0;
+    for (int i = 0; i < column->count(); ++i) {
+        QWidget* w = column->itemAt(i)->widget();
+        if (!w || w->isHidden()) continue;
+        ++items;
+        if (w != scroll && w != picture) others += w->sizeHint().height();
+    }
+    others += std::max(0, items - 1) * std::max(0, column->spacing());
+    const int room = layout_->height() - others - picture->minimumSizeHint().height();
+    scroll->setMinimumHeight(std::clamp(wanted, 0, std::max(0, room)));
 }
 
 void CDevicePageUI::RefreshKeyCaptions() {

@@ -59,6 +59,12 @@ public:
     // Factory reset or a profile change on the device: no marks at all.
     void ClearKeyMarks();
 
+    // Whether the controls show the device's loaded profile. Until they do,
+    // a control's value is the layout's (or a profile not yet read) and must
+    // never be stored: the routes refuse to read such a page.
+    bool ShowsProfile() const { return showsProfile_; }
+    void SetShowsProfile(bool shows) { showsProfile_ = shows; }
+
     // The first control below this page with that name, or null.
     QWidget* FindSubControl(const QString& name) const;
 
@@ -69,7 +75,15 @@ public:
     int BoundKeyCount() const;
     int BoundLightCount() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The function pages get the height the tallest of them asks for (the
+    // picture shrinks to make room); they scroll only when even the smallest
+    // picture leaves too little.
+    void FitFunctionArea();
+
     devices::CUlviraUSBDevice& device_;
     QWidget* layout_ = nullptr;
     CSelectPanelUI* selectPanel_ = nullptr;
@@ -77,6 +91,7 @@ private:
     QStackedWidget* keyFunctionSwitch_ = nullptr;  // "device_key_function_switch"
     std::vector<CDeviceKeyButtonUI*> keys_;
     std::vector<CDeviceKeyButtonUI*> lights_;
+    bool showsProfile_ = false;
 };
 
 // The device layout of row `familyRow` of the detection family tables

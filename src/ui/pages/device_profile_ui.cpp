@@ -83,6 +83,8 @@ void CDeviceProfileUI::Build() {
     buttons->addWidget(MakeButton(menu_, "device_reset_btn", "profile_reset_text"));
     menuColumn->addLayout(buttons);
     column->addWidget(menu_);
+    // Folded away until asked for: the function page below needs the height.
+    menu_->hide();
 
     static const char* const kTabTextIds[kTabCount] = {
         "tab_light_text", "tab_key_text",   "tab_macro_text", "tab_system_text",
@@ -109,6 +111,18 @@ void CDeviceProfileUI::InitProfilePage() {
     MirrorStore();
     SelectProfile(device_.Profiles().GetCurSelIndex(), false);
     ApplyKindToTabs();
+}
+
+void CDeviceProfileUI::ShowStore() {
+    if (!combo_) return;
+    MirrorStore();
+    const int selected = device_.Profiles().GetCurSelIndex();
+    if (selected < 0 || selected >= combo_->count()) return;
+    {
+        const QSignalBlocker block(combo_);
+        combo_->setCurrentIndex(selected);
+    }
+    if (nameEdit_) nameEdit_->setText(combo_->itemText(selected));
 }
 
 void CDeviceProfileUI::MirrorStore() {

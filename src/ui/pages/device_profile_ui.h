@@ -48,6 +48,10 @@ public:
     // the combo, selects the recorded profile without a notification and shows
     // the tabs of the device kind.
     void InitProfilePage();
+    // Shows the store as it is now: its names, and its selection in the combo
+    // and the name edit (no notifications). After anything that changed the
+    // store behind the page (import, a switch reported by the device).
+    void ShowStore();
     // Checks exactly tab n (1 … 8) without notifications; another n clears
     // them all. Nothing changes when one of the tabs is missing.
     void SelectOptionTab(int n);

@@ -31,8 +31,6 @@ TEST(HostileInputTest, DeepNestingAndBadTextReadAsUnreadable) {
     const Case cases[] = {
         {"deep arrays", std::string(100000, '[')},
         {"deep but closed", std::string(300, '[') + std::string(300, ']')},
-        {"latin-1 name", "{ \"profilename\" : \"Caf\xE9\" }"},
-        {"overlong slash", "{ \"a\" : \"\xC0\xAF\" }"},
         {"truncated", "{ \"Device\" : [ { \"KeyList\" : [ 1, 2"},
         {"only a comment", "// nothing here\n"},
     };
@@ -40,6 +38,12 @@ TEST(HostileInputTest, DeepNestingAndBadTextReadAsUnreadable) {
         TempFolder::WriteText(dir / "f", c.text);
         EXPECT_TRUE(json.ReadJson(dir / "f").isNull()) << c.name;
     }
+    // Bytes that are not UTF-8 inside strings are read as U+FFFD each; an
+    // overlong slash never becomes a slash.
+    TempFolder::WriteText(dir / "f", "{ \"profilename\" : \"Caf\xE9\" }");
+    EXPECT_EQ(json.ReadJson(dir / "f")["profilename"].asString(), "Caf\xEF\xBF\xBD");
+    TempFolder::WriteText(dir / "f", "{ \"a\" : \"\xC0\xAF\" }");
+    EXPECT_EQ(json.ReadJson(dir / "f")["a"].asString(), "\xEF\xBF\xBD\xEF\xBF\xBD");
     TempFolder::WriteText(dir / "f", std::string(100, '[') + std::string(100, ']'));
     EXPECT_TRUE(json.ReadJson(dir / "f").isArray());
     TempFolder::WriteText(dir / "f", "\xEF\xBB\xBF{ \"a\" : 1 }");

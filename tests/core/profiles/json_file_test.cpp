@@ -105,6 +105,39 @@ TEST(JsonFileTest, NonAsciiNameSurvivesTheRoundTrip) {
     EXPECT_EQ(Utf8ToWide(json.ReadJson(file)["profilename"].asString()), name);
 }
 
+// Names written by other tools in a legacy code page: the document is read
+// with its settings, each stray byte turned into U+FFFD, which is what the
+// next save writes. Stray bytes outside strings still make it unreadable.
+TEST(JsonFileTest, BytesThatAreNotUtf8AreReadAsReplacementCharacters) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string name;  // the "profilename" read; empty: unreadable
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    for (const Case& c : {Case{"Latin-1 e acute", "{ \"profilename\" : \"Caf\xE9\", \"Light\" : 4 }", "Caf" + fffd},
+                          Case{"truncated sequence", "{ \"profilename\" : \"a\xC3\", \"Light\" : 4 }", "a" + fffd},
+                          Case{"two stray bytes", "{ \"profilename\" : \"\xFF\xFE\", \"Light\" : 4 }", fffd + fffd},
+                          Case{"valid bytes around", "{ \"profilename\" : \"\xC3\xA9\x80\xC3\xA9\", \"Light\" : 4 }",
+                               "\xC3\xA9" + fffd + "\xC3\xA9"},
+                          Case{"outside a string", "{ \"profilename\" : \"a\", \xE9 \"Light\" : 4 }", ""}}) {
+        TempFolder dir;
+        const auto file = dir / "p.Json";
+        TempFolder::WriteText(file, c.text);
+        CJsonFile json;
+        const Json::Value doc = json.ReadJson(file);
+        if (c.name.empty()) {
+            EXPECT_TRUE(doc.isNull()) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(doc.isObject()) << c.what;
+        EXPECT_EQ(doc["profilename"].asString(), c.name) << c.what;
+        EXPECT_EQ(doc["Light"].asInt(), 4) << c.what;
+        ASSERT_TRUE(json.WriteJson(file, doc));
+        EXPECT_NE(TempFolder::ReadText(file).find(c.name), std::string::npos) << c.what;
+    }
+}
+
 TEST(JsonFileTest, ReadsLfAndCrlfFilesAlike) {
     TempFolder dir;
     CJsonFile json;

@@ -77,6 +77,18 @@ TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeTheTemplateReplacesI
     EXPECT_EQ(keptCopies, 1);
 }
 
+// A name another tool wrote in Latin-1 costs nothing but that character.
+TEST_F(ProfileDataTest, AProfileWithALatin1NameKeepsItsSettings) {
+    const fs::path path = dir / "p.Json";
+    TempFolder::WriteText(path, "{ \"profilename\" : \"Caf\xE9\", \"Device\" : [ { \"LightInfo\" : { \"Light\" : 9 } } ] }");
+    const Json::Value doc = Select(profile, path);
+    EXPECT_EQ(doc["LightInfo"]["Light"].asInt(), 9);
+    ASSERT_TRUE(profile.SaveProfile());
+    EXPECT_EQ(ReadFile(path)["profilename"].asString(), "Caf\xEF\xBF\xBD");
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos) << entry.path();
+}
+
 TEST_F(ProfileDataTest, SavingTheKeyListKeepsDefaultsAndTopLevelMembers) {
     const fs::path path = dir / "p.Json";
     TempFolder::WriteText(path, std::string(R"({ "profilename" : "Mine", "profileUUID" : "2025_01_17_07_11_35_042",)") +

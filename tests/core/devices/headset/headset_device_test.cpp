@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "core/channel/command_codes.h"
+#include "core/profiles/json_file.h"
+#include "core/profiles/lighting_presets.h"
 #include "headset_fixture.h"
 
 namespace pinecrest::devices::testing {
@@ -43,6 +45,18 @@ TEST_F(HeadsetFixture, OpeningTakesTheProfileIntoTheBlockAndTheAudioState) {
     EXPECT_EQ(device->AudioSettings().MicMonitorValue, 30);
     EXPECT_EQ(device->MonitorMuted(), 1);
     EXPECT_TRUE(device->LightingThreadRunning());
+}
+
+// A macro list changed behind the device's back shows at the next refresh.
+TEST_F(HeadsetFixture, RefreshingThePagesReloadsTheNameLists) {
+    device->BindControls();
+    Open();
+    const auto list = device->DataFolder() / profiles::MacroListFileName(device->GetFamilyNumber());
+    Json::Value doc;
+    doc["MacroInfo"][0]["MacroName"] = "Reload";
+    ASSERT_TRUE(profiles::CJsonFile().WriteJson(list, doc));
+    device->RefreshPages();
+    EXPECT_EQ(device->NameLists().macroNames, std::vector<std::string>{"Reload"});
 }
 
 TEST_F(HeadsetFixture, WithoutTheAudioLibraryTheHeadsetStillOpens) {
