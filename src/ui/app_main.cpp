@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "ui/app/device_source.h"
-#include "ui/app/startup.h"
+#include "ui/device_list/device_source.h"
+#include "ui/shell/startup.h"
 #include "ui/kit/product.h"
 
 namespace {

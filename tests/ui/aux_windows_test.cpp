@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "core/profiles/json_file.h"
-#include "ui/app/app_paths.h"
-#include "ui/app/color_options.h"
-#include "ui/app/color_select_wnd.h"
-#include "ui/app/msg_wnd.h"
-#include "ui/app/set_wnd.h"
-#include "ui/app/update_time.h"
-#include "ui/app/window_messages.h"
+#include "ui/shell/app_paths.h"
+#include "ui/windows/color_options.h"
+#include "ui/windows/color_select_wnd.h"
+#include "ui/windows/msg_wnd.h"
+#include "ui/windows/set_wnd.h"
+#include "ui/windows/update_time.h"
+#include "ui/shell/window_messages.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {

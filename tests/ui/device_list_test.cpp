@@ -6,11 +6,11 @@
 #include "core/devices/keyboard_device.h"
 #include "core/devices/mouse_device.h"
 #include "sim/sim_hid_bus.h"
-#include "ui/app/device_list.h"
-#include "ui/app/device_source.h"
-#include "ui/app/hook_messages.h"
-#include "ui/app/main_wnd.h"
-#include "ui/app/page_router.h"
+#include "ui/device_list/device_list.h"
+#include "ui/device_list/device_source.h"
+#include "ui/shell/hook_messages.h"
+#include "ui/shell/main_wnd.h"
+#include "ui/shell/page_router.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "ui/app/device_scanner.h"
+#include "ui/device_list/device_scanner.h"
 
 namespace pinecrest::ui::test {
 

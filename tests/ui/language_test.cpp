@@ -6,8 +6,8 @@
 #include <QSettings>
 
 #include "fake_scanner.h"
-#include "ui/app/language.h"
-#include "ui/app/main_wnd.h"
+#include "ui/shell/language.h"
+#include "ui/shell/main_wnd.h"
 #include "ui/kit/skin.h"
 #include "ui_test_support.h"
 

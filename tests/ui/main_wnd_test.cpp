@@ -5,9 +5,9 @@
 #include <QSystemTrayIcon>
 
 #include "fake_scanner.h"
-#include "ui/app/dpi_fitting.h"
-#include "ui/app/main_wnd.h"
-#include "ui/app/window_messages.h"
+#include "ui/shell/dpi_fitting.h"
+#include "ui/shell/main_wnd.h"
+#include "ui/shell/window_messages.h"
 #include "ui/kit/product.h"
 #include "ui_test_support.h"
 

@@ -14,13 +14,13 @@
 #include "core/devices/mouse_device.h"
 #include "core/profiles/mouse_profile_data.h"
 #include "sim/sim_hid_bus.h"
-#include "ui/app/color_select_wnd.h"
-#include "ui/app/main_wnd.h"
-#include "ui/app/msg_wnd.h"
-#include "ui/app/window_messages.h"
+#include "ui/windows/color_select_wnd.h"
+#include "ui/shell/main_wnd.h"
+#include "ui/windows/msg_wnd.h"
+#include "ui/shell/window_messages.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"
-#include "ui/pages/device_page.h"
+#include "ui/pages/device/view/device_page.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {

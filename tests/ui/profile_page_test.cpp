@@ -8,11 +8,11 @@
 
 #include "core/profiles/keyboard_profile_data.h"
 #include "routes_fixture.h"
-#include "ui/app/routes_profile.h"
+#include "ui/pages/profile/routes/routes_profile.h"
 #include "ui/kit/notify.h"
 #include "ui/kit/window_base.h"
-#include "ui/pages/device_page.h"
-#include "ui/pages/device_profile_ui.h"
+#include "ui/pages/device/view/device_page.h"
+#include "ui/pages/profile/view/device_profile_ui.h"
 
 namespace pinecrest::ui::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/devices/keyboard_device.h"
 #include "core/devices/mouse_device.h"
 #include "sim/sim_hid_bus.h"
-#include "ui/app/page_router.h"
+#include "ui/shell/page_router.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {

@@ -12,11 +12,11 @@
 #include "core/profiles/keyboard_profile_data.h"
 #include "core/profiles/mouse_profile_data.h"
 #include "routes_fixture.h"
-#include "ui/app/routes_system_dpi.h"
+#include "ui/pages/settings/routes/routes_system_dpi.h"
 #include "ui/kit/notify.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"
-#include "ui/pages/device_page.h"
+#include "ui/pages/device/view/device_page.h"
 
 namespace pinecrest::ui::test {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "fake_scanner.h"
 #include "sim/sim_hid_bus.h"
-#include "ui/app/device_list.h"
-#include "ui/pages/device_page.h"
-#include "ui/app/color_select_wnd.h"
-#include "ui/app/main_wnd.h"
-#include "ui/app/msg_wnd.h"
-#include "ui/app/set_wnd.h"
+#include "ui/device_list/device_list.h"
+#include "ui/pages/device/view/device_page.h"
+#include "ui/windows/color_select_wnd.h"
+#include "ui/shell/main_wnd.h"
+#include "ui/windows/msg_wnd.h"
+#include "ui/windows/set_wnd.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {

@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QUuid>
 
-#include "ui/app/single_instance.h"
-#include "ui/app/startup.h"
+#include "ui/shell/single_instance.h"
+#include "ui/shell/startup.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {

@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QThread>
 
-#include "ui/app/app_paths.h"
-#include "ui/app/startup.h"
+#include "ui/shell/app_paths.h"
+#include "ui/shell/startup.h"
 #include "ui/kit/skin.h"
 
 namespace pinecrest::ui::test {

@@ -1,0 +1,756 @@
+#include "ui/device_list/device_list.h"
+
+#include <algorithm>
+
+#include <QLayout>
+#include <QMetaObject>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "core/detection/device_tables.h"
+#include "core/devices/headset_device.h"
+#include "core/devices/keyboard_device.h"
+#include "core/devices/mouse_device.h"
+#include "core/devices/mouse_pad_device.h"
+#include "ui/pages/profile/routes/routes_profile.h"
+#include "ui/kit/notify_bridge.h"
+#include "ui/kit/ui_trace.h"
+#include "ui/kit/window_base.h"
+#include "ui/pages/device/view/device_page.h"
+
+namespace pinecrest::ui {
+
+using detection::PresenceEntry;
+using devices::CUlviraUSBDevice;
+
+namespace {
+
+constexpr int kLinkRetryMs = 3000;
+constexpr int kLinkWatchMs = 3000;
+constexpr int kPowerRefreshMs = 5000;
+constexpr int kLinkCheckDelayMs = 500;
+constexpr int kLinkOnlineCode = 0x34;
+constexpr int kHiddenLightColoursMs = 250;
+constexpr int kEntryTimers[] = {entry_timer::kLightColours, entry_timer::kLinkCheck, entry_timer::kSyncRequest,
+                                entry_timer::kPowerRefresh, entry_timer::kLinkWatch};
+
+bool IsReceiverType(uint16_t type) {
+    return type == detection::kTypeMouseReceiver || type == detection::kTypeKeyboardReceiver;
+}
+bool IsCableType(uint16_t type) { return type == detection::kTypeKeyboard || type == detection::kTypeMouse; }
+bool IsDualModeType(uint16_t type) { return IsReceiverType(type) || IsCableType(type); }
+
+bool Usable(const PresenceEntry& entry) { return entry.present && !entry.path.empty(); }
+
+std::unique_ptr<CUlviraUSBDevice> MakeDevice(uint32_t type, const devices::DeviceEnvironment& environment) {
+    switch (type) {
+        case detection::kTypeKeyboard:
+        case detection::kTypeKeyboardReceiver: return std::make_unique<devices::CUlviraKeyboardDevice>(environment);
+        case detection::kTypeMouse:
+        case detection::kTypeMouseReceiver: return std::make_unique<devices::CUlviraMouseDevice>(environment);
+        case detection::kTypeMousePad: return std::make_unique<devices::CUlviraMousePadDevice>(environment);
+        case detection::kTypeHeadset: return std::make_unique<devices::CUlviraHS6533Device>(environment);
+        default: return nullptr;
+    }
+}
+
+QStackedWidget* EnsureStack(CWindowBase& window, const QString& name, const char* parentName, bool atTop) {
+    if (auto* stack = window.FindControl<QStackedWidget>(name)) return stack;
+    QWidget* parent = window.FindControl(QString::fromLatin1(parentName));
+    if (!parent) parent = window.Root();
+    if (!parent) return nullptr;
+    auto* stack = new QStackedWidget(parent);
+    stack->setObjectName(name);
+    if (auto* box = qobject_cast<QBoxLayout*>(parent->layout())) {
+        box->insertWidget(atTop ? 0 : box->count(), stack, atTop ? 1 : 0);
+    } else if (parent->layout()) {
+        parent->layout()->addWidget(stack);
+    }
+    return stack;
+}
+
+}  // namespace
+
+struct CDeviceList::Slot {
+    int familyRow = -1;
+    std::unique_ptr<ObserverBridge> bridge;  // declared first: outlives the device's threads
+    std::unique_ptr<CUlviraUSBDevice> device;
+    QPointer<QWidget> page;
+    CDevicePageUI* devicePage = nullptr;
+    QPointer<CDeviceOptionUI> entry;
+    QPointer<CMpDevicePowerUI> power;
+};
+
+// Forwards what a device reports to the UI thread: calls from the UI thread
+// run at once, calls from a device's worker threads are queued.
+class CDeviceList::ObserverBridge final : public QObject, public devices::IDeviceObserver {
+public:
+    ObserverBridge(CDeviceList& list, CUlviraUSBDevice& device) : list_(list), device_(device) {}
+
+    void OnDeviceOpened(CUlviraUSBDevice&) override {
+        Run([this] { emit list_.DeviceRefreshed(&device_); });
+    }
+    void OnPagesRefresh(CUlviraUSBDevice&) override {
+        Run([this] { emit list_.DeviceRefreshed(&device_); });
+    }
+    void OnLinkState(CUlviraUSBDevice&, uint8_t state) override {
+        Run([this, state] {
+            if (list_.CurrentDevice() == &device_) list_.OnLinkStateChanged(state);
+        });
+    }
+    void OnPowerStatus(CUlviraUSBDevice&, const devices::PowerStatus& status) override {
+        Run([this, status] {
+            if (Slot* slot = list_.SlotOf(&device_); slot && slot->power) {
+                slot->power->ShowPowerStatus(status.data(), status.size());
+            }
+        });
+    }
+    void OnActiveProfileChanged(CUlviraUSBDevice&, int profile, int second) override {
+        Run([this, profile, second] { emit list_.ActiveProfileChanged(&device_, profile, second); });
+    }
+    void OnSyncRequested(CUlviraUSBDevice&, bool) override {
+        Run([this] {
+            Slot* slot = list_.SlotOf(&device_);
+            if (!slot || !slot->entry) return;
+            // Several reports within the delay cause one re-read: the timer restarts.
+            list_.window_.SetTimer(slot->entry, entry_timer::kSyncRequest,
+                                   static_cast<int>(device_.SyncRequestDelay().count()));
+        });
+    }
+    void OnDeviceMessage(CUlviraUSBDevice&, devices::DeviceMessage message, int value) override {
+        Run([this, message, value] { emit list_.DeviceMessageRaised(&device_, static_cast<int>(message), value); });
+    }
+
+private:
+    template <class F>
+    void Run(F&& f) {
+        QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::AutoConnection);
+    }
+
+    CDeviceList& list_;
+    CUlviraUSBDevice& device_;
+};
+
+
+CDeviceList::CDeviceList(CWindowBase& window, detection::PresenceList& presence,
+                         devices::DeviceEnvironment environment)
+    : QObject(&window), window_(window), presence_(presence), environment_(std::move(environment)) {
+    pageFactory_ = [](int familyRow, CUlviraUSBDevice& device, CWindowBase& owner) -> std::unique_ptr<QWidget> {
+        return CreateDevicePage(familyRow, device, owner);
+    };
+}
+
+CDeviceList::~CDeviceList() { CloseAll(); }
+
+void CDeviceList::CloseAll() {
+    for (auto& slot : slots_) {
+        if (slot->entry) {
+            for (int id : kEntryTimers) window_.KillTimer(slot->entry, id);
+        }
+    }
+    // Pages refer to their devices: they go first.
+    for (auto& slot : slots_) delete slot->page.data();
+    for (auto& slot : slots_) {
+        slot->device->StopAllThreads();
+        slot->device->CloseInterfaces();
+        slot->device->SetObserver(nullptr);
+    }
+    for (auto& slot : slots_) {
+        delete slot->entry.data();
+        delete slot->power.data();
+    }
+    slots_.clear();
+    entries_.clear();
+    powerEntries_.clear();
+    selected_ = -1;
+}
+
+void CDeviceList::SetWindowHidden(bool hidden) {
+    windowHidden_ = hidden;
+    for (auto& slot : slots_) slot->device->SetMainWindowHidden(hidden);
+}
+
+void CDeviceList::Attach() {
+    list_ = window_.FindControl(QStringLiteral("device_select_layout"));
+    noDevice_ = window_.FindControl(QStringLiteral("No_device_Link"));
+    pages_ = EnsureStack(window_, QStringLiteral("device_switch"), "content", true);
+    powers_ = EnsureStack(window_, QStringLiteral("device_power_switch"), "device_panel", false);
+    if (powers_) powers_->hide();
+}
+
+void CDeviceList::CreateStartupEntries() {
+    // Every row but the last (the headset, created on its first arrival).
+    for (size_t r = 0; r + 1 < detection::kFamilyTable.size(); ++r) {
+        const auto& row = detection::kFamilyTable[r];
+        const int d = presence_.IndexOf(static_cast<uint16_t>(row.type), detection::kRoleVendor,
+                                        static_cast<uint16_t>(row.vendorId), static_cast<uint16_t>(row.productId));
+        if (d >= 0) CreateDeviceEntry(static_cast<size_t>(d), static_cast<int>(row.attachRole));
+    }
+    RefreshNoDevice(ShownCount() > 0);
+}
+
+int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
+    if (presenceIndex >= presence_.Size() || !list_ || !pages_ || !powers_) return -1;
+    const PresenceEntry entry = presence_.Entry(presenceIndex);
+    const int r = detection::FindFamilyRow(entry.row.vendorId, entry.row.productId, entry.row.type,
+                                           static_cast<uint32_t>(attachRole));
+    if (r < 0) return -1;
+    if (SlotOfFamilyRow(r)) return -1;  // one device object per family row
+    const auto& family = detection::kFamilyTable[static_cast<size_t>(r)];
+
+    auto slot = std::make_unique<Slot>();
+    slot->familyRow = r;
+    slot->device = MakeDevice(family.type, environment_);
+    if (!slot->device) return -1;
+    slot->bridge = std::make_unique<ObserverBridge>(*this, *slot->device);
+    slot->device->SetObserver(slot->bridge.get());
+    slot->device->DefineFromTables(r);
+    slot->device->SetIdentity({entry.row.vendorId, entry.row.productId, entry.row.type, entry.row.interfaceNumber,
+                               entry.row.collectionNumber, entry.path});
+    if (auto* headset = dynamic_cast<devices::CUlviraHS6533Device*>(slot->device.get())) headset->BindControls();
+    slot->device->SetMainWindowHidden(windowHidden_);
+    if (deviceSetup_) deviceSetup_(*slot->device);
+
+    std::unique_ptr<QWidget> page = pageFactory_ ? pageFactory_(r, *slot->device, window_) : nullptr;
+    if (!page) {
+        UiTrace(QStringLiteral("device page of row %1 could not be built").arg(r));
+        slot->device->SetObserver(nullptr);
+        return -1;
+    }
+
+    auto* power = new CMpDevicePowerUI(powers_);
+    powers_->addWidget(power);
+    power->SetKind(entry.row.type, attachRole);
+    power->SetPowerVisible(slot->device->PowerDisplay() != 0);
+    powerEntries_.push_back(power);
+
+    slot->page = page.get();
+    slot->devicePage = qobject_cast<CDevicePageUI*>(page.get());
+    if (slot->devicePage) AttachProfilePage(*slot->devicePage);
+    const int pageIndex = pages_->addWidget(page.release());
+
+    auto* option = new CDeviceOptionUI(list_);
+    if (auto* box = qobject_cast<QBoxLayout*>(list_->layout())) box->addWidget(option);
+    option->SetSynchroSelected(false);
+    option->SetGroup(QString::fromLatin1(family.tabHeader.data(), static_cast<int>(family.tabHeader.size())));
+    option->BindDevicePage(QStringLiteral("device_switch"), pageIndex);
+    option->SetPowerSwitch(QString::fromLatin1(family.powerSwitch.data(), static_cast<int>(family.powerSwitch.size())),
+                           static_cast<int>(powerEntries_.size()) - 1);
+    option->SetKind(static_cast<int>(family.type), static_cast<int>(family.attachRole));
+    option->setVisible(false);
+    // The name stays the kind's language text (SetKind); the kind word is a
+    // folder name, not something to show.
+    option->SetDevice(slot->device.get());
+    connect(option, &CDeviceOptionUI::Activated, this, [this](CDeviceOptionUI* e) { SelectionChanged(e); });
+    BindNotifications(option);
+
+    slot->entry = option;
+    slot->power = power;
+    entries_.push_back(option);
+    slots_.push_back(std::move(slot));
+    return static_cast<int>(entries_.size()) - 1;
+}
+
+void CDeviceList::DestroyDeviceEntry(int familyRow) {
+    for (auto it = slots_.begin(); it != slots_.end(); ++it) {
+        Slot& slot = **it;
+        if (slot.familyRow != familyRow) continue;
+        for (int id : kEntryTimers) window_.KillTimer(slot.entry, id);
+        slot.device->StopAllThreads();
+        slot.device->CloseInterfaces();
+        RemoveDeviceEntry(slot.entry ? slot.entry->GetPowerIndex() : -1,
+                          slot.entry ? slot.entry->GetDevicePageIndex() : -1);
+        slot.device->SetObserver(nullptr);
+        slots_.erase(it);
+        return;
+    }
+}
+
+void CDeviceList::RemoveDeviceEntry(int powerIndex, int pageIndex) {
+    if (pageIndex < 0 || pageIndex >= EntryCount()) return;
+    HideDeviceEntry(pageIndex);
+    CDeviceOptionUI* removed = entries_[static_cast<size_t>(pageIndex)];
+    for (CDeviceOptionUI* e : entries_) {
+        if (powerIndex >= 0 && e->GetPowerIndex() > powerIndex) e->SetPowerIndex(e->GetPowerIndex() - 1);
+        if (e->GetDevicePageIndex() > pageIndex) e->SetDevicePageIndex(e->GetDevicePageIndex() - 1);
+    }
+    if (powerIndex >= 0 && powerIndex < static_cast<int>(powerEntries_.size())) {
+        delete powerEntries_[static_cast<size_t>(powerIndex)];
+        powerEntries_.erase(powerEntries_.begin() + powerIndex);
+    }
+    if (QWidget* page = pages_ ? pages_->widget(pageIndex) : nullptr) delete page;
+    if (selected_ == pageIndex) selected_ = -1;
+    else if (selected_ > pageIndex) --selected_;
+    entries_.erase(entries_.begin() + pageIndex);
+    delete removed;
+}
+
+// ---- Arrival and removal ------------------------------------------------------------
+
+void CDeviceList::OnDeviceArrived(size_t a) {
+    if (a >= presence_.Size()) return;
+    const PresenceEntry entry = presence_.Entry(a);
+    if (!Usable(entry)) return;  // gone again before the window saw it
+    const auto family = detection::FamilyOfType(entry.row.type);
+    if (!family) return;
+    switch (*family) {
+        case detection::Family::Keyboard: UiTrace(QStringLiteral("添加一个键盘设备")); break;
+        case detection::Family::Mouse: UiTrace(QStringLiteral("添加一个鼠标设备")); break;
+        default: UiTrace(QStringLiteral("添加一个鼠标垫设备")); break;
+    }
+    if (entry.row.role == detection::kRoleConsumer) {
+        OpenConsumer(a, true);
+        return;
+    }
+    const auto resolved = detection::ResolveDevice(presence_, a);
+    if (!resolved) return;
+    if (!SlotOfFamilyRow(resolved->familyRow)) {
+        const int d = presence_.IndexOf(static_cast<uint16_t>(detection::kFamilyTable[resolved->familyRow].type),
+                                        detection::kRoleVendor, resolved->vendorId, resolved->productId);
+        if (d >= 0) CreateDeviceEntry(static_cast<size_t>(d), 0);
+    }
+    ConnectInterface(a);
+    emit BringToFrontRequested();
+}
+
+void CDeviceList::OnDeviceRemoved(size_t a) {
+    if (a >= presence_.Size()) return;
+    const PresenceEntry entry = presence_.Entry(a);
+    const auto family = detection::FamilyOfType(entry.row.type);
+    if (!family) return;
+    switch (*family) {
+        case detection::Family::Keyboard: UiTrace(QStringLiteral("删除一个键盘设备")); break;
+        case detection::Family::Mouse: UiTrace(QStringLiteral("删除一个鼠标设备")); break;
+        default: UiTrace(QStringLiteral("删除一个鼠标垫设备")); break;
+    }
+    DisconnectInterface(a);
+}
+
+void CDeviceList::OpenConsumer(size_t a, bool open) {
+    const PresenceEntry entry = presence_.Entry(a);
+    const auto resolved = detection::ResolveDevice(presence_, a);
+    Slot* slot = resolved ? SlotOfFamilyRow(resolved->familyRow) : nullptr;
+    if (!slot) return;
+    const int type = IsReceiverType(entry.row.type) ? devices::kNotificationWireless : devices::kNotificationCabled;
+    if (open) {
+        if (!slot->device->OpenNotificationInterface(entry.path, type)) {
+            UiTrace(QStringLiteral("notification interface could not be opened"));
+        }
+    } else {
+        slot->device->CloseNotificationInterface(type);
+    }
+}
+
+bool CDeviceList::ChannelOpen(const CUlviraUSBDevice& device) const {
+    return const_cast<CUlviraUSBDevice&>(device).Channel().IsOpen();
+}
+
+void CDeviceList::ConnectInterface(size_t a) {
+    const PresenceEntry entry = presence_.Entry(a);
+    const uint16_t t = entry.row.type;
+    const auto resolved = detection::ResolveDevice(presence_, a);
+    Slot* slot = resolved ? SlotOfFamilyRow(resolved->familyRow) : nullptr;
+    if (!slot) return;
+    CUlviraUSBDevice& device = *slot->device;
+
+    if (IsDualModeType(t) && entry.row.hasPartner && entry.row.partner < presence_.Size()) {
+        const PresenceEntry partner = presence_.Entry(entry.row.partner);
+        // Already open through its other form: a cable takes over, a receiver waits.
+        if (Usable(partner) && partner.row.partner == a && ChannelOpen(device)) {
+            if (IsCableType(t)) SwitchDualMode(a);
+            return;
+        }
+    }
+
+    const bool wireless = IsReceiverType(t);
+    if (!ChannelOpen(device)) {
+        if (!device.OpenCommandInterface(entry.path, wireless)) {
+            UiTrace(QStringLiteral("device interface could not be opened"));
+            return;
+        }
+        device.SetIdentity({entry.row.vendorId, entry.row.productId, t, entry.row.interfaceNumber,
+                            entry.row.collectionNumber, entry.path});
+    }
+    CDeviceOptionUI* option = slot->entry;
+    if (!option) return;
+    const bool anyShown = ShownCount() > 0;
+    if (!wireless) ShowDeviceEntry(PositionOf(*slot), true, !anyShown);
+    StartLinkCheck(option);
+}
+
+void CDeviceList::DisconnectInterface(size_t a) {
+    const PresenceEntry entry = presence_.Entry(a);
+    if (entry.row.role == detection::kRoleConsumer) {
+        OpenConsumer(a, false);
+        return;
+    }
+    const uint16_t t = entry.row.type;
+    const auto resolved = detection::ResolveDevice(presence_, a);
+    Slot* slot = resolved ? SlotOfFamilyRow(resolved->familyRow) : nullptr;
+    if (!slot) return;
+    CUlviraUSBDevice& device = *slot->device;
+    if (IsDualModeType(t)) {
+        UiTrace(detection::FamilyOfType(t) == detection::Family::Keyboard ? QStringLiteral("键盘设备丢失")
+                                                                          : QStringLiteral("鼠标设备丢失"));
+        if (entry.row.hasPartner && entry.row.partner < presence_.Size() &&
+            Usable(presence_.Entry(entry.row.partner))) {
+            if (IsCableType(t)) {
+                SwitchDualMode(a);
+            } else if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) {
+                mouse->DropForm(true);  // the receiver left; the cable stays in use
+            }
+            return;
+        }
+    }
+    for (int id : {entry_timer::kLinkCheck, entry_timer::kLinkWatch, entry_timer::kPowerRefresh}) {
+        if (slot->entry) window_.KillTimer(slot->entry, id);
+    }
+    device.CloseInterfaces();
+    if (slot->entry) HideDeviceEntry(PositionOf(*slot));
+}
+
+void CDeviceList::SwitchDualMode(size_t a) {
+    const PresenceEntry entry = presence_.Entry(a);
+    if (!entry.row.hasPartner || entry.row.partner >= presence_.Size()) return;
+    const PresenceEntry partner = presence_.Entry(entry.row.partner);
+    const auto resolved = detection::ResolveDevice(presence_, a);
+    Slot* slot = resolved ? SlotOfFamilyRow(resolved->familyRow) : nullptr;
+    if (!slot) return;
+    CUlviraUSBDevice& device = *slot->device;
+
+    const bool wasWireless = device.Channel().IsWireless();
+    const PresenceEntry& chosen = wasWireless ? entry : partner;
+    const bool toWireless = !wasWireless;
+    bool opened = false;
+    if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) {
+        opened = mouse->UseCommandInterface(chosen.path, toWireless);
+    } else {
+        device.CloseCommandInterface();
+        opened = device.OpenCommandInterface(chosen.path, toWireless);
+        if (opened) device.OnOpened();
+    }
+    if (!opened) {
+        UiTrace(QStringLiteral("dual-mode switch: the other form could not be opened"));
+        return;
+    }
+    device.SetIdentity({chosen.row.vendorId, chosen.row.productId, chosen.row.type, chosen.row.interfaceNumber,
+                        chosen.row.collectionNumber, chosen.path});
+    CDeviceOptionUI* option = slot->entry;
+    if (!option) return;
+    if (toWireless) {
+        if (device.PowerDisplay()) device.RefreshPowerStatus();
+        StartLinkWatch(option, 2000);
+    } else {
+        StartLinkCheck(option);
+        OnDeviceModeChanged(device.FamilyIndex(), true);
+        if (device.PowerDisplay()) device.RefreshPowerStatus();
+    }
+    emit ChildWindowsCloseRequested();
+}
+
+// ---- Showing and hiding -------------------------------------------------------------
+
+void CDeviceList::ShowDeviceEntry(int position, bool show, bool select) {
+    CDeviceOptionUI* option = Entry(position);
+    if (!option) return;
+    option->setVisible(show);
+    if (select) {
+        for (CDeviceOptionUI* e : entries_) {
+            if (e != option) e->SetDeviceSelected(false);
+        }
+        if (pages_ && option->GetDevicePageIndex() >= 0) pages_->setCurrentIndex(option->GetDevicePageIndex());
+        if (powers_) {
+            if (option->GetPowerIndex() < 0) {
+                powers_->hide();
+            } else {
+                powers_->show();
+                powers_->setCurrentIndex(option->GetPowerIndex());
+            }
+        }
+        option->SetDeviceSelected(true);
+        selected_ = position;
+    }
+    int shown = 0;
+    int synchro = 0;
+    for (CDeviceOptionUI* e : entries_) {
+        if (!e->IsShown()) continue;
+        ++shown;
+        if (e->IsSynchroSelected()) ++synchro;
+    }
+    RefreshNoDevice(shown > 0);
+    SetSyncAvailable(shown > 1);
+    if (synchro < 2) {
+        for (CDeviceOptionUI* e : entries_) e->SetSynchroSelected(false);
+    }
+    if (select) emit CurrentDeviceChanged(CurrentDevice());
+}
+
+void CDeviceList::HideDeviceEntry(int position) {
+    CDeviceOptionUI* option = Entry(position);
+    if (!option) return;
+    const bool wasCurrent = option->IsShown() && option->IsDeviceSelected();
+    int other = -1;
+    if (wasCurrent) {
+        emit ChildWindowsCloseRequested();
+        // A recording or key capture on the leaving device ends with it, and
+        // the list it locked becomes usable again.
+        emit RecordingStopRequested();
+        SetBusy(true, true);
+        // The next shown entry after it, else the nearest one before it.
+        for (int i = position + 1; i < EntryCount() && other < 0; ++i) {
+            if (entries_[static_cast<size_t>(i)]->IsShown()) other = i;
+        }
+        for (int i = position - 1; i >= 0 && other < 0; --i) {
+            if (entries_[static_cast<size_t>(i)]->IsShown()) other = i;
+        }
+        option->SetDeviceSelected(false);
+        if (selected_ == position) selected_ = -1;
+    }
+    ShowDeviceEntry(position, false, false);
+    if (other >= 0) ShowDeviceEntry(other, true, true);
+    else if (wasCurrent) emit CurrentDeviceChanged(nullptr);
+}
+
+void CDeviceList::RefreshNoDevice(bool anyShown) {
+    if (noDevice_) noDevice_->setVisible(!anyShown);
+    if (pages_) pages_->setVisible(anyShown);
+    if (!anyShown) {
+        if (powers_ && powers_->count() > 0) powers_->setCurrentIndex(0);
+        if (powers_) powers_->hide();
+        if (pages_ && pages_->count() > 0) pages_->setCurrentIndex(0);
+    }
+}
+
+bool CDeviceList::NoDeviceNoticeVisible() const { return noDevice_ && !noDevice_->isHidden(); }
+
+void CDeviceList::OnLinkStateChanged(int code) {
+    // The code is the one the current device read from its information block.
+    CUlviraUSBDevice* device = CurrentDevice();
+    const bool usable = device && ChannelOpen(*device) && code == kLinkOnlineCode;
+    if (noDevice_) noDevice_->setVisible(!usable);
+    if (pages_) pages_->setVisible(usable);
+}
+
+void CDeviceList::SetSyncAvailable(bool available) {
+    // Synchronised lighting reads the flag; leaving it when it goes away is its part.
+    if (syncAvailable_ != available) {
+        syncAvailable_ = available;
+        emit SyncAvailabilityChanged(available);
+    }
+}
+
+void CDeviceList::SetBusy(bool lockList, bool enabled) {
+    if (lockList) {
+        if (list_) list_->setEnabled(enabled);
+    }
+    emit BusyChanged(lockList, enabled);
+    listEnabled_ = enabled;
+}
+
+// ---- Selection ------------------------------------------------------------------------
+
+CUlviraUSBDevice* CDeviceList::CurrentDevice() const {
+    for (CDeviceOptionUI* e : entries_) {
+        if (e->IsShown() && e->IsDeviceSelected()) return e->GetDevice();
+    }
+    return nullptr;
+}
+
+CDevicePageUI* CDeviceList::CurrentPage() const { return PageOf(CurrentDevice()); }
+
+CDevicePageUI* CDeviceList::PageOf(const CUlviraUSBDevice* device) const {
+    Slot* slot = device ? SlotOf(device) : nullptr;
+    return slot && slot->page ? slot->devicePage : nullptr;
+}
+
+std::vector<CDevicePageUI*> CDeviceList::Pages() const {
+    std::vector<CDevicePageUI*> pages;
+    for (const auto& slot : slots_) {
+        if (slot->page && slot->devicePage) pages.push_back(slot->devicePage);
+    }
+    return pages;
+}
+
+QWidget* CDeviceList::CurrentPageWidget() const {
+    Slot* slot = SlotOf(CurrentDevice());
+    return slot ? slot->page.data() : nullptr;
+}
+
+void CDeviceList::SelectionChanged(CDeviceOptionUI* entry) {
+    const int position = static_cast<int>(std::find(entries_.begin(), entries_.end(), entry) - entries_.begin());
+    if (position >= EntryCount() || !entry->IsShown()) return;
+    ShowDeviceEntry(position, true, true);
+}
+
+bool CDeviceList::SelectPrevious() {
+    for (int i = selected_ - 1; i >= 0; --i) {
+        if (entries_[static_cast<size_t>(i)]->IsShown()) {
+            ShowDeviceEntry(i, true, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDeviceList::SelectNext() {
+    if (selected_ < 0) return false;
+    for (int i = selected_ + 1; i < EntryCount(); ++i) {
+        if (entries_[static_cast<size_t>(i)]->IsShown()) {
+            ShowDeviceEntry(i, true, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Entry timers ---------------------------------------------------------------------
+
+bool CDeviceList::IsEntry(QWidget* widget) const {
+    return std::find(entries_.begin(), entries_.end(), widget) != entries_.end();
+}
+
+void CDeviceList::StartLinkCheck(CDeviceOptionUI* entry) {
+    window_.SetTimer(entry, entry_timer::kLinkCheck, kLinkCheckDelayMs);
+}
+
+void CDeviceList::StartLinkWatch(CDeviceOptionUI* entry, int ms) {
+    CUlviraUSBDevice* device = entry->GetDevice();
+    if (device && ChannelOpen(*device)) window_.SetTimer(entry, entry_timer::kLinkWatch, ms);
+}
+
+void CDeviceList::ReportReachable(Slot& slot, bool reachable) {
+    OnDeviceModeChanged(slot.device->FamilyIndex(), reachable);
+}
+
+void CDeviceList::OnDeviceModeChanged(int familyIndex, bool reachable) {
+    Slot* slot = SlotOfFamilyRow(familyIndex);
+    if (!slot || !slot->entry) return;
+    const int position = PositionOf(*slot);
+    if (!reachable) {
+        UiTrace(QStringLiteral("2.4gcesvdfherhue 1"));
+        HideDeviceEntry(position);
+    } else if (!slot->entry->IsShown()) {
+        ShowDeviceEntry(position, true, ShownCount() == 0);
+    }
+}
+
+void CDeviceList::OnEntryTimer(CDeviceOptionUI* entry, int id) {
+    Slot* slot = SlotOf(entry ? entry->GetDevice() : nullptr);
+    if (!slot) return;
+    CUlviraUSBDevice& device = *slot->device;
+    const bool open = ChannelOpen(device);
+    const bool onReceiver = open && device.Channel().IsWireless();
+    switch (id) {
+        case entry_timer::kLightColours:
+            if (!open) {
+                window_.KillTimer(entry, id);
+                return;
+            }
+            if (windowHidden_) {
+                // Nothing to show: look again at a slow pace until the window is back.
+                window_.SetTimer(entry, id, kHiddenLightColoursMs);
+                return;
+            }
+            if (entry->IsDeviceSelected() && slot->devicePage) slot->devicePage->PushLightColours();
+            window_.SetTimer(entry, id, onReceiver ? 50 : 10);
+            return;
+        case entry_timer::kLinkCheck:
+            window_.KillTimer(entry, id);
+            if (!open) return;
+            if (onReceiver && !device.IsReachable()) {
+                entry->CountLinkRetry();
+                if (entry->IsShown()) ReportReachable(*slot, false);
+                window_.SetTimer(entry, id, kLinkRetryMs);
+                return;
+            }
+            if (onReceiver) ReportReachable(*slot, true);
+            device.OnOpened();
+            entry->ResetLinkRetries();
+            window_.SetTimer(entry, entry_timer::kLightColours, 5);
+            if (device.PowerDisplay() && ChannelOpen(device)) window_.SetTimer(entry, entry_timer::kPowerRefresh, 50);
+            if (onReceiver) StartLinkWatch(entry, 2000);
+            return;
+        case entry_timer::kSyncRequest:
+            window_.KillTimer(entry, id);
+            if (open) device.OnSyncRequest();
+            return;
+        case entry_timer::kPowerRefresh:
+            if (!device.PowerDisplay() || !open) {
+                window_.KillTimer(entry, id);
+                return;
+            }
+            device.RefreshPowerStatus();
+            window_.SetTimer(entry, id, kPowerRefreshMs);
+            return;
+        case entry_timer::kLinkWatch:
+            if (!onReceiver) {
+                window_.KillTimer(entry, id);
+                return;
+            }
+            if (device.IsReachable()) {
+                if (!entry->IsShown()) {
+                    ReportReachable(*slot, true);
+                    if (device.PowerDisplay()) device.RefreshPowerStatus();
+                    UiTrace(QStringLiteral("2.4gcesvdfherhue  12312423 123342341"));
+                }
+            } else if (entry->IsShown()) {
+                ReportReachable(*slot, false);
+                UiTrace(QStringLiteral("2.4gcesvdfherhue"));
+            }
+            window_.SetTimer(entry, id, kLinkWatchMs);
+            return;
+        default: window_.KillTimer(entry, id); return;
+    }
+}
+
+// ---- Look-ups -------------------------------------------------------------------------
+
+CDeviceOptionUI* CDeviceList::Entry(int position) const {
+    return position >= 0 && position < EntryCount() ? entries_[static_cast<size_t>(position)] : nullptr;
+}
+
+CMpDevicePowerUI* CDeviceList::PowerEntry(int index) const {
+    return index >= 0 && index < static_cast<int>(powerEntries_.size()) ? powerEntries_[static_cast<size_t>(index)]
+                                                                        : nullptr;
+}
+
+CDeviceOptionUI* CDeviceList::EntryOf(const CUlviraUSBDevice* device) const {
+    Slot* slot = SlotOf(device);
+    return slot ? slot->entry.data() : nullptr;
+}
+
+CMpDevicePowerUI* CDeviceList::PowerOf(const CUlviraUSBDevice* device) const {
+    Slot* slot = SlotOf(device);
+    return slot ? slot->power.data() : nullptr;
+}
+
+int CDeviceList::ShownCount() const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](auto* e) { return e->IsShown(); }));
+}
+
+CDeviceList::Slot* CDeviceList::SlotOf(const CUlviraUSBDevice* device) const {
+    if (!device) return nullptr;
+    for (const auto& slot : slots_) {
+        if (slot->device.get() == device) return slot.get();
+    }
+    return nullptr;
+}
+
+CDeviceList::Slot* CDeviceList::SlotOfFamilyRow(int familyRow) const {
+    for (const auto& slot : slots_) {
+        if (slot->familyRow == familyRow) return slot.get();
+    }
+    return nullptr;
+}
+
+CUlviraUSBDevice* CDeviceList::DeviceOfFamilyRow(int familyRow) const {
+    Slot* slot = SlotOfFamilyRow(familyRow);
+    return slot ? slot->device.get() : nullptr;
+}
+
+int CDeviceList::PositionOf(const Slot& slot) const {
+    const auto it = std::find(entries_.begin(), entries_.end(), slot.entry.data());
+    return it == entries_.end() ? -1 : static_cast<int>(it - entries_.begin());
+}
+
+}  // namespace pinecrest::ui

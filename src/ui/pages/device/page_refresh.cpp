@@ -1,0 +1,21 @@
+#include "ui/pages/device/page_refresh.h"
+
+#include "ui/pages/profile/routes/routes_profile.h"
+#include "ui/pages/settings/routes/routes_system_dpi.h"
+#include "ui/pages/device/view/device_page.h"
+#include "ui/pages/profile/view/device_profile_ui.h"
+
+namespace pinecrest::ui {
+
+void ShowProfileOnPage(CDevicePageUI& page) {
+    ShowSystemSettings(&page, page.Device());
+    page.RefreshKeyCaptions();
+    if (CDeviceProfileUI* profile = ProfilePageOf(&page)) profile->ShowStore();
+    page.SetShowsProfile(true);
+}
+
+void RefreshPageIfShown(CDevicePageUI& page) {
+    if (page.ShowsProfile()) ShowProfileOnPage(page);
+}
+
+}  // namespace pinecrest::ui

@@ -1,0 +1,52 @@
+#include "ui/shell/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "ui/kit/product.h"
+
+namespace pinecrest::ui {
+
+QString AppPaths::SkinDir() const { return QDir(programDir).filePath(QStringLiteral("skin")); }
+QString AppPaths::FontDir() const { return QDir(programDir).filePath(QStringLiteral("Font")); }
+QString AppPaths::DefaultDataDir() const { return QDir(programDir).filePath(QStringLiteral("DefaultData")); }
+
+QString AppPaths::UserDataFile(const QString& name) const {
+    QDir().mkpath(userDataDir);
+    return QDir(userDataDir).filePath(name);
+}
+
+AppPaths AppPaths::ForCurrentUser() {
+    AppPaths paths;
+    paths.programDir = QCoreApplication::applicationDirPath();
+    paths.userDataDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                            .filePath(QString::fromUtf8(kProductName));
+    return paths;
+}
+
+AppPaths& Paths() {
+    static AppPaths paths = AppPaths::ForCurrentUser();
+    return paths;
+}
+
+std::unique_ptr<QSettings> OpenProductSettings() {
+    if (!Paths().settingsFile.isEmpty()) {
+        return std::make_unique<QSettings>(Paths().settingsFile, QSettings::IniFormat);
+    }
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kProductName));
+}
+
+bool ProductSettingsExist() {
+#ifdef Q_OS_WIN
+    if (Paths().settingsFile.isEmpty()) {
+        QSettings software(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
+        return software.childGroups().contains(QString::fromUtf8(kProductName), Qt::CaseInsensitive);
+    }
+#endif
+    return QFileInfo::exists(OpenProductSettings()->fileName());
+}
+
+}  // namespace pinecrest::ui

@@ -1,0 +1,14 @@
+// The routes that the profile, system and DPI pages register themselves; they
+// come before the main window's own so their names are checked first.
+#include "ui/shell/main_wnd.h"
+#include "ui/pages/profile/routes/routes_profile.h"
+#include "ui/pages/settings/routes/routes_system_dpi.h"
+
+namespace pinecrest::ui {
+
+void CMainWnd::RegisterPeerRoutes() {
+    RegisterProfileRoutes(router_);
+    RegisterSystemDpiRoutes(router_);
+}
+
+}  // namespace pinecrest::ui
