@@ -11,6 +11,7 @@
 #include "ui/app/hook_messages.h"
 #include "ui/app/main_wnd.h"
 #include "ui/app/page_router.h"
+#include "ui/app/write_state.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {
@@ -149,6 +150,30 @@ TEST_F(DeviceListTest, ReceiverAloneShowsTheMouseOnceItAnswersAndHidesItWhenOutO
     ASSERT_TRUE(WaitFor([&] { return mouse->Channel().IsWireless() && mouse->Channel().IsOpen(); }));
     ProcessEvents(700);
     EXPECT_TRUE(Shown(devices::kFamilyMouse));
+}
+
+// A write the keyboard never confirms marks its entry; the profile on disk
+// keeps the change, and the next confirmed write takes the mark away.
+TEST_F(DeviceListTest, UnconfirmedWriteMarksTheEntryUntilTheNextWriteArrives) {
+    const auto keyboard = bus_->Plug(SimDeviceKind::KeyboardWired);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyKeyboard); }));
+    CDeviceOptionUI* entry = EntryOfFamily(devices::kFamilyKeyboard);
+    auto* device = dynamic_cast<devices::CUlviraKeyboardDevice*>(entry->GetDevice());
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(ShowsWriteFailure(entry));
+
+    sim::SimFaults lost;
+    lost.noReply = true;
+    lost.onlyCommand = 0x06;  // the settings block
+    bus_->SetFaults(keyboard, lost);
+    EXPECT_FALSE(device->WriteSettings(0, 0).IsWritten());
+    ProcessEvents(50);
+    EXPECT_TRUE(ShowsWriteFailure(entry));
+
+    bus_->ClearFaults(keyboard);
+    EXPECT_TRUE(device->WriteSettings(0, 0).IsWritten());
+    ProcessEvents(50);
+    EXPECT_FALSE(ShowsWriteFailure(entry));
 }
 
 TEST_F(DeviceListTest, PreviousAndNextMoveAmongShownEntriesWithoutWrapping) {
