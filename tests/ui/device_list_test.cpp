@@ -1,5 +1,6 @@
 // The device list driven through the real main window, with simulated devices
 // plugged and unplugged while it runs; the power entry; the page routing.
+#include <QDir>
 #include <QStackedWidget>
 
 #include "core/detection/detection_pass.h"
@@ -169,6 +170,9 @@ TEST_F(DeviceListTest, UnconfirmedWriteMarksTheEntryUntilTheNextWriteArrives) {
     EXPECT_FALSE(device->WriteSettings(0, 0).IsWritten());
     ProcessEvents(50);
     EXPECT_TRUE(ShowsWriteFailure(entry));
+    if (QWidget* window = entry->window()) {
+        EXPECT_TRUE(window->grab().toImage().save(QDir(ScreenshotDir()).filePath(QStringLiteral("device_entry_write_failed.png"))));
+    }
 
     bus_->ClearFaults(keyboard);
     EXPECT_TRUE(device->WriteSettings(0, 0).IsWritten());

@@ -4,7 +4,7 @@
 #include <QLayout>
 #include <QWidget>
 
-#include "ui/kit/window_base.h"
+#include "ui/kit/skin.h"
 
 namespace pinecrest::ui {
 
@@ -25,13 +25,21 @@ void ShowWriteResult(QWidget* entry, bool written) {
         return;
     }
     if (!mark) {
-        mark = new QLabel(entry);
+        // A small sign in the entry's row: the row is narrow, so the words
+        // go to the tooltip (kept in the current language) and to the
+        // accessible name.
+        mark = new QLabel(QStringLiteral("!"), entry);
         mark->setObjectName(QLatin1String(kWriteStateName));
-        mark->setWordWrap(true);
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setFixedWidth(mark->fontMetrics().height() + 4);
+        mark->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #c0392b; border-radius: 4px;"
+                                           " font-weight: bold; }"));
         if (entry->layout()) entry->layout()->addWidget(mark);
     }
-    CWindowBase::SetTextId(mark, QLatin1String(kWriteFailedTextId));
-    mark->setAccessibleName(mark->text());
+    mark->setProperty("tipId", QLatin1String(kWriteFailedTextId));
+    const QString words = Skin::Instance().Text(QLatin1String(kWriteFailedTextId));
+    mark->setToolTip(words);
+    mark->setAccessibleName(words);
     mark->show();
     entry->setProperty("writeFailed", true);
 }
