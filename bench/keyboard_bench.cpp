@@ -11,8 +11,8 @@
 #include <random>
 #include <thread>
 
-#include "core/devices/data_folders.h"
-#include "core/devices/keyboard_device.h"
+#include "core/devices/common/data_folders.h"
+#include "core/devices/keyboard/keyboard_device.h"
 #include "sim/sim_hid_bus.h"
 
 namespace {

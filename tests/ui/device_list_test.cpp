@@ -3,8 +3,8 @@
 #include <QStackedWidget>
 
 #include "core/detection/detection_pass.h"
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/app/device_list.h"
 #include "ui/app/device_source.h"

@@ -10,11 +10,11 @@
 #include <QLayout>
 #include <QStackedWidget>
 
-#include "core/devices/data_folders.h"
-#include "core/devices/headset_device.h"
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
-#include "core/devices/mouse_pad_device.h"
+#include "core/devices/common/data_folders.h"
+#include "core/devices/headset/headset_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/mouse_pad/mouse_pad_device.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/app/app_paths.h"
 #include "ui/app/routes_profile.h"

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "core/devices/data_folders.h"
+#include "core/devices/common/data_folders.h"
 #include "ui/kit/window_base.h"
 
 namespace pinecrest::ui::test {

@@ -7,7 +7,7 @@
 #include <QSlider>
 
 #include "core/channel/command_codes.h"
-#include "core/devices/keyboard_settings_block.h"
+#include "core/devices/keyboard/keyboard_settings_block.h"
 #include "core/profiles/json_file.h"
 #include "core/profiles/keyboard_profile_data.h"
 #include "core/profiles/mouse_profile_data.h"

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "core/detection/device_tables.h"
-#include "core/devices/headset_device.h"
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
-#include "core/devices/mouse_pad_device.h"
+#include "core/devices/headset/headset_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/mouse_pad/mouse_pad_device.h"
 #include "ui/app/routes_profile.h"
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/ui_trace.h"

@@ -18,8 +18,8 @@
 #include <QWidget>
 
 #include "core/detection/interface_presence.h"
-#include "core/devices/device_observer.h"
-#include "core/devices/usb_device.h"
+#include "core/devices/common/device_observer.h"
+#include "core/devices/common/usb_device.h"
 
 class QLabel;
 class QProgressBar;

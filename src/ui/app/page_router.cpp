@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "core/devices/usb_device.h"
+#include "core/devices/common/usb_device.h"
 #include "ui/kit/ui_trace.h"
 
 namespace pinecrest::ui {

@@ -4,7 +4,7 @@
 #include <QLayout>
 #include <QPointer>
 
-#include "core/devices/usb_device.h"
+#include "core/devices/common/usb_device.h"
 #include "ui/app/page_router.h"
 #include "ui/app/routes_system_dpi.h"
 #include "ui/kit/notify_bridge.h"

@@ -13,9 +13,9 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
-#include "core/devices/usb_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/common/usb_device.h"
 #include "ui/app/page_router.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"

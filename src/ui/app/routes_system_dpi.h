@@ -17,7 +17,7 @@
 #include <QWidget>
 #include <QStringList>
 
-#include "core/devices/write_result.h"
+#include "core/devices/common/write_result.h"
 #include "core/profiles/profile_records.h"
 
 namespace pinecrest::devices {

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/devices/usb_device.h"
+#include "core/devices/common/usb_device.h"
 
 class QStackedWidget;
 

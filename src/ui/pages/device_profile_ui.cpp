@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
-#include "core/devices/usb_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/common/usb_device.h"
 #include "ui/kit/control_factory.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/kit/window_base.h"

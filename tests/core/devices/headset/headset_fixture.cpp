@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "core/audio/audio_library_path.h"
-#include "core/devices/clock_steps.h"
-#include "core/devices/data_folders.h"
+#include "core/devices/common/clock_steps.h"
+#include "core/devices/common/data_folders.h"
 #include "sim/audio_stub/audio_stub_hooks.h"
 
 namespace pinecrest::devices::testing {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/devices/mouse_recoil.h"
+#include "core/devices/mouse/mouse_recoil.h"
 #include "core/macros/macro_store.h"
 #include "core/profiles/json_file.h"
-#include "device_fixture.h"
+#include "core/devices/fixtures/sim_device_fixture.h"
 #include "sim/mouse_firmware.h"
 
 namespace pinecrest::devices::testing {
