@@ -38,7 +38,6 @@ struct OpenKeyboard {
         env.backend = bus;
         env.roots = devices::DataRoots{scratch, devices::ProgramFolder() / devices::kDefaultDataFolderName};
         device = std::make_unique<devices::CUlviraKeyboardDevice>(env, 1);
-        device->DefineFromTables(1);
         ok = device->OpenCommandInterface(bus->CommandPath(id), wireless);
         firmware = bus->Firmware(id);
         if (ok) device->OnOpened();

@@ -323,7 +323,7 @@ TEST_F(RoutesTest, SettingsPagesShowTheStoredProfile) {
     k.WinFlag = 1;
     k.Repeat = 4;
     keyboard->Profile().SetSystemStages(k);
-    std::unique_ptr<CDevicePageUI> keyboardPage = CreateDevicePage(1, *keyboard, window);
+    std::unique_ptr<CDevicePageUI> keyboardPage = CreateDevicePage(*keyboard, window);
     ASSERT_NE(keyboardPage, nullptr);
     ShowSystemSettings(keyboardPage.get(), *keyboard);
     auto button = [](CDevicePageUI& page, const char* name) {
@@ -346,7 +346,7 @@ TEST_F(RoutesTest, SettingsPagesShowTheStoredProfile) {
     stages[1].StageActive = 0;
     mouse->Profile().SetDpiStages(stages);
     mouse->Profile().SetActiveDpiStage(3);
-    std::unique_ptr<CDevicePageUI> mousePage = CreateDevicePage(0, *mouse, window);
+    std::unique_ptr<CDevicePageUI> mousePage = CreateDevicePage(*mouse, window);
     ASSERT_NE(mousePage, nullptr);
     ShowSystemSettings(mousePage.get(), *mouse);
     EXPECT_EQ(qobject_cast<QSlider*>(mousePage->FindSubControl(QStringLiteral("DPI_slider_1")))->value(), 7);

@@ -154,7 +154,7 @@ private:
 // What the list needs to build a device's page. The real one is the device
 // page factory; tests may give their own.
 using DevicePageFactory =
-    std::function<std::unique_ptr<QWidget>(int familyRow, devices::CUlviraUSBDevice& device, CWindowBase& owner)>;
+    std::function<std::unique_ptr<QWidget>(devices::CUlviraUSBDevice& device, CWindowBase& owner)>;
 
 class CDeviceList : public QObject {
     Q_OBJECT

@@ -26,7 +26,6 @@ NotifyType NotifyTypeOf(const QString& sType) {
     return NotifyType::Other;
 }
 
-int RouteContext::FamilyType() const { return device ? device->FamilyType() : 0; }
 
 void PageRouter::RegisterRoute(NotifyType type, const QString& nameOrPrefix, bool prefix, RouteHandler handler) {
     RouteOptions options;

@@ -76,7 +76,7 @@ CDeviceProfileUI* AttachProfilePage(CDevicePageUI& page) {
         page.layout()->addWidget(profile);
     }
     BindNotifications(profile);
-    profile->SetDeviceKind(page.Device().FamilyType());
+    profile->SetDeviceKind(page.Device().Traits().profileKind);
     profile->InitProfilePage();
     profile->SelectOptionTab(1);
     // A switch also brings the settings pages up to date with the new profile.

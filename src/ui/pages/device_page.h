@@ -79,12 +79,12 @@ private:
     std::vector<CDeviceKeyButtonUI*> lights_;
 };
 
-// The device layout of row `familyRow` of the detection family tables
-// (detection::kDefinitionTable, "XML\\DeviceXml\\...") built
-// into a page for `device`, inside `owner` (its controls' notifications reach
-// the owner). The page is a child of `owner`: destroy it before the owner, or
-// give it another parent. Null, logged, when the row or its layout is unknown.
-std::unique_ptr<CDevicePageUI> CreateDevicePage(int familyRow, devices::CUlviraUSBDevice& device, CWindowBase& owner);
+// The device layout of `device`'s family (its traits' deviceLayoutFile,
+// "XML\\DeviceXml\\...") built into a page for `device`, inside `owner` (its
+// controls' notifications reach the owner). The page is a child of `owner`:
+// destroy it before the owner, or give it another parent. Null when the
+// layout cannot be loaded.
+std::unique_ptr<CDevicePageUI> CreateDevicePage(devices::CUlviraUSBDevice& device, CWindowBase& owner);
 
 // Registers the custom control classes of the device pages with the control
 // factory (idempotent).

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/detection/device_tables.h"
 #include "core/devices/common/clock_steps.h"
+#include "core/devices/common/config_session.h"
 #include "core/platform/debug_log.h"
 #include "core/profiles/json_file.h"
 
@@ -33,41 +33,30 @@ void Trace(std::string_view line) {
 
 }  // namespace
 
-CUlviraUSBDevice::CUlviraUSBDevice(DeviceEnvironment environment)
+CUlviraUSBDevice::CUlviraUSBDevice(DeviceEnvironment environment, Family family)
     : environment_(std::move(environment)),
       channel_(environment_.backend, *environment_.channelClock),
-      notifications_(environment_.backend) {}
-
-CUlviraUSBDevice::~CUlviraUSBDevice() {
-    StopAllThreads();
-    CloseInterfaces();
+      notifications_(environment_.backend),
+      traits_(TraitsOf(family)),
+      kindWord_(traits_.kindWord),
+      worker_(std::string(traits_.kindWord), environment_.completionPoster) {
+    SetKeyCount(traits_.keyCount);
+    SetLightCount(traits_.lightCount);
+    profileStore_.SetDeviceKind(traits_.profileKind);
+    profileStore_.SetFolders(environment_.roots.userDataRoot / kindWord_, TemplatePath());
 }
 
-bool CUlviraUSBDevice::DefineFromTables(int familyIndex) {
-    if (familyIndex < 0 || static_cast<size_t>(familyIndex) >= detection::kFamilyTable.size()) return false;
-    const auto& family = detection::kFamilyTable[static_cast<size_t>(familyIndex)];
-    const auto& definition = detection::kDefinitionTable[static_cast<size_t>(familyIndex)];
-    SetFamilyIndex(familyIndex);
-    SetLayoutFile(std::string(definition.deviceLayoutFile));
-    SetKeyCount(definition.keyCount);
-    SetLightCount(definition.lightCount);
-    SetPowerDisplay(definition.powerDisplay);
-    SetFurtherValue(definition.furtherValue);
-    SetKindWord(std::string(family.kindWord));
-    SetLightingFileBase(std::string(definition.lightingFileBase));
-    SetFamilyNumber(family.familyNumber);
-    return true;
+CUlviraUSBDevice::~CUlviraUSBDevice() { ShutDown(); }
+
+void CUlviraUSBDevice::ShutDown() {
+    CloseInterfaces();
+    StopAllThreads();
+    worker_.Stop();
 }
 
 void CUlviraUSBDevice::SetKeyCount(int count) { keyCount_ = std::clamp(count, 0, kMaxLights); }
 
 void CUlviraUSBDevice::SetLightCount(int count) { lights_.SetCount(count); }
-
-void CUlviraUSBDevice::SetKindWord(std::string word) {
-    kindWord_ = std::move(word);
-    profileStore_.SetDeviceKind(familyType_);
-    profileStore_.SetFolders(environment_.roots.userDataRoot / kindWord_, TemplatePath());
-}
 
 std::filesystem::path CUlviraUSBDevice::DataFolder() const {
     return EnsureDeviceDataFolder(environment_.roots.userDataRoot, kindWord_);
@@ -80,8 +69,8 @@ std::filesystem::path CUlviraUSBDevice::TemplatePath() const {
 std::filesystem::path CUlviraUSBDevice::LightConfigPath() const {
     const std::filesystem::path folder = DataFolder();
     if (folder.empty()) return {};
-    return folder / (lightingFileBase_.empty() ? std::string(profiles::kLightConfigFileName)
-                                               : lightingFileBase_ + ".config");
+    return folder / (traits_.lightingFileBase.empty() ? std::string(profiles::kLightConfigFileName)
+                                                      : std::string(traits_.lightingFileBase) + ".config");
 }
 
 // ---- Interfaces -------------------------------------------------------------
@@ -131,9 +120,13 @@ void CUlviraUSBDevice::StopNotificationThread(int type) {
 }
 
 void CUlviraUSBDevice::CloseInterfaces() {
+    // Nothing queued for a device that left may run; the running operation
+    // is asked to stop and, once the interfaces are closed, its waits end.
+    worker_.CancelQueued();
     CloseNotificationInterface(kNotificationCabled);
     CloseNotificationInterface(kNotificationWireless);
     CloseCommandInterface();
+    worker_.WaitForRunning();
 }
 
 void CUlviraUSBDevice::NotificationThreadMain(std::stop_token stop, NotificationLink link, int type) {
@@ -178,6 +171,7 @@ void CUlviraUSBDevice::StopAllThreads() {
     StopLightingThread();
     StopNotificationThread(kNotificationCabled);
     StopNotificationThread(kNotificationWireless);
+    worker_.CancelQueued();
 }
 
 void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
@@ -260,7 +254,7 @@ void CUlviraUSBDevice::SetLightingSettings(const LightingSettings& settings) {
 
 FunctionPageSelection CUlviraUSBDevice::SetFunctionPage(int type) {
     functionPage_ = type;
-    const bool keyboardOrMouse = familyType_ == kFamilyKeyboard || familyType_ == kFamilyMouse;
+    const bool keyboardOrMouse = GetFamily() == Family::Keyboard || GetFamily() == Family::Mouse;
     if (type == 4 && !keyboardOrMouse) type = 7;
     switch (type) {
         case 2:
@@ -276,17 +270,12 @@ FunctionPageSelection CUlviraUSBDevice::SetFunctionPage(int type) {
 
 void CUlviraUSBDevice::SetHostLighting(int flag) {
     hostLighting_.store(flag);
-    if (flag != 0 && familyType_ == kFamilyKeyboard) channel_.HostLightControl();
+    if (flag != 0 && GetFamily() == Family::Keyboard) channel_.HostLightControl();
 }
 
 void CUlviraUSBDevice::SetActiveProfile(int profile, int second) {
     activeProfile_.store(profile);
     activeProfileSecond_.store(second);
-}
-
-int CUlviraUSBDevice::GetLightPageValues(int index) const {
-    if (index < 0 || index >= static_cast<int>(lightPageValues_.size())) return 0;
-    return lightPageValues_[static_cast<size_t>(index)];
 }
 
 IDeviceObserver& CUlviraUSBDevice::Observer() const {
@@ -298,13 +287,90 @@ void CUlviraUSBDevice::RefreshPages() { Observer().OnPagesRefresh(*this); }
 
 void CUlviraUSBDevice::LoadNameLists() {
     profiles::NameListSources sources;
-    sources.family = familyNumber_;
+    sources.family = traits_.familyNumber;
     const std::filesystem::path folder = DataFolder();
-    if (!folder.empty()) sources.macroListFile = folder / profiles::MacroListFileName(familyNumber_);
+    if (!folder.empty()) sources.macroListFile = folder / profiles::MacroListFileName(traits_.familyNumber);
     sources.presetFile = environment_.roots.defaultDataRoot / profiles::kPresetFileName;
     sources.lightConfigFile = LightConfigPath();
     profiles::CJsonFile files;
     profiles::LoadNameLists(nameLists_, sources, files);
+}
+
+// ---- Profile ---------------------------------------------------------------------------
+
+WriteResult CUlviraUSBDevice::SwitchToSelectedProfile() {
+    // The profile page recorded the selection; loading reads it.
+    LoadProfileToPages();
+    RefreshPages();
+    const int active = ActiveProfile();
+    return WriteSettings(active, active);
+}
+
+void CUlviraUSBDevice::ReloadProfile() {
+    if (profiles::CBasicProfiledata* profile = ProfileDocument()) {
+        const std::filesystem::path templatePath = TemplatePath();
+        profile->SetTemplatePath(templatePath);
+        profile->LoadProfile(templatePath);
+    }
+    OnProfileReloaded();
+    ApplyProfileLighting();
+    SaveProfileData();
+    RefreshPages();
+}
+
+void CUlviraUSBDevice::SaveProfileData() {
+    profiles::CBasicProfiledata* profile = ProfileDocument();
+    if (profile && !profile->SaveProfile()) Trace("profile not saved");
+}
+
+void CUlviraUSBDevice::LoadLightingFile() {
+    if (profiles::CBasicProfiledata* profile = ProfileDocument()) LoadLightConfigInto(*profile);
+}
+
+std::string CUlviraUSBDevice::GetProfileName() const {
+    const int index = profileStore_.GetCurSelIndex();
+    const auto& names = profileStore_.Names();
+    if (index < 0 || static_cast<size_t>(index) >= names.size()) return {};
+    return names[static_cast<size_t>(index)];
+}
+
+// ---- Exchanges shared by the families ------------------------------------------------
+
+WriteResult CUlviraUSBDevice::WriteGate() {
+    return channel_.IsOpen() ? WriteResult::Written() : WriteResult::NotSent();
+}
+
+WriteResult CUlviraUSBDevice::SendInSession(const std::function<int()>& send) {
+    ConfigSession session(channel_);
+    if (!session.Begun().IsWritten()) return session.Begun();
+    // The gate before each command; the session still ends the bracket when
+    // the device went out of reach in between.
+    if (const WriteResult gate = WriteGate(); !gate.IsWritten()) return gate;
+    const WriteResult data = WriteResult::FromChannel(send());
+    if (!data.IsWritten()) return data;
+    if (const WriteResult gate = WriteGate(); !gate.IsWritten()) return gate;
+    return data.AndThen(session.Finish());
+}
+
+bool CUlviraUSBDevice::RefreshInfoBlock() {
+    if (!channel_.IsOpen()) return false;
+    std::array<uint8_t, channel::kDeviceInfoSize> info{};
+    if (channel_.ReadDeviceInfo(info) != channel::kResultOk) return false;
+    SetInfoBlock(info);
+    return true;
+}
+
+void CUlviraUSBDevice::ReportChannelPowerStatus() {
+    if (!channel_.IsOpen()) return;
+    if (channel_.IsWireless() && !channel_.IsLinkOnline()) return;
+    PowerStatus status{};
+    if (channel_.ReadPowerStatus(status, 0) != channel::kResultOk) return;
+    status[3] = channel_.IsWireless() ? 1 : 0;
+    Observer().OnPowerStatus(*this, status);
+}
+
+bool CUlviraUSBDevice::ReachableBehindReceiver() {
+    return channel_.IsOpen() && channel_.IsWireless() && channel_.IsLinkOnline();
 }
 
 void CUlviraUSBDevice::LoadLightConfigInto(profiles::CBasicProfiledata& profile) const {

@@ -2,25 +2,31 @@
 // CUlviraUSBDevice: the driver half of every device object. It owns the
 // device's command channel and notification channel, its information block,
 // light records and lighting settings, its profiles and data folder, and its
-// worker threads (one lighting thread, one notification thread per consumer
-// interface). Whatever the user should see goes to an IDeviceObserver; the
-// data a page shows (key list, lighting settings, selected key, records) is
-// read from here.
+// threads (one worker for the exchanges pages ask for, one lighting thread,
+// one notification thread per consumer interface). Whatever the user should
+// see goes to an IDeviceObserver; the data a page shows (lighting settings,
+// selected key, records) is read from here, and what only some families can
+// do is reached through capabilities (GetKeyAssignments(), GetMouseSettings(),
+// ...; see capabilities.h) that are null on a device without them.
 //
-// Life cycle: construct, define (the family setters or DefineFromTables), open
-// (OpenCommandInterface, then OnOpened; OpenNotificationInterface when the
-// consumer interface arrives), use, removal (CloseInterfaces: the object stays
-// as an offline device), destruction.
+// Life cycle: construct (the family defines the object from its traits),
+// open (OpenCommandInterface, then OnOpened; OpenNotificationInterface when
+// the consumer interface arrives), use, removal (CloseInterfaces: queued work
+// is dropped and the object stays as an offline device), destruction.
 //
-// Threads: every operation is meant for one owner thread (the UI thread)
-// except where noted. The worker threads call the virtual hooks
-// LightingStep and HandleNotification; a family whose hooks use its own
-// members must stop the threads in its destructor (StopAllThreads).
+// Threads: the operations that exchange packets with the device may wait on
+// it for seconds (a receiver whose device is out of reach), so the UI posts
+// them to Worker() rather than calling them itself; everything else is meant
+// for one owner thread (the UI thread) except where noted. The lighting and
+// notification threads call the virtual hooks LightingStep and
+// HandleNotification; a family whose hooks use its own members must stop the
+// threads in its destructor (StopAllThreads).
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -29,8 +35,11 @@
 #include <vector>
 
 #include "core/channel/command_channel.h"
+#include "core/devices/common/capabilities.h"
 #include "core/devices/common/data_folders.h"
 #include "core/devices/common/device_observer.h"
+#include "core/devices/common/device_worker.h"
+#include "core/devices/common/family_traits.h"
 #include "core/devices/common/write_result.h"
 #include "core/devices/common/light_record_store.h"
 #include "core/devices/lighting/light_record.h"
@@ -43,15 +52,6 @@
 #include "core/profiles/profile_store.h"
 
 namespace pinecrest::devices {
-
-// Family type of a device object.
-enum FamilyType : int32_t {
-    kFamilyBase = 0,
-    kFamilyKeyboard = 1,
-    kFamilyMouse = 2,
-    kFamilyMousePad = 3,
-    kFamilyHeadset = 7,
-};
 
 // Notification interface types: the cabled form and the form behind a receiver.
 inline constexpr int kNotificationCabled = 1;
@@ -77,6 +77,10 @@ struct DeviceEnvironment {
     // Time of the command channel (exchange time-outs, settle pauses).
     IClock* channelClock = &SteadyClock::Instance();
     DataRoots roots = DataRoots::ForCurrentUser();
+    // Hands the completions of the device worker's operations to the thread
+    // that posted them (the UI gives one that queues onto its own thread);
+    // empty: completions run on the worker.
+    DeviceWorker::CompletionPoster completionPoster;
 };
 
 // Which page the device's function switches show.
@@ -86,39 +90,54 @@ struct FunctionPageSelection {
     bool showsKeyFunction = true;
 };
 
+class KeyTable;
+
 class CUlviraUSBDevice {
 public:
-    explicit CUlviraUSBDevice(DeviceEnvironment environment);
+    // Defines the object from `family`'s traits: counts, kind word (its data
+    // folder), family number.
+    CUlviraUSBDevice(DeviceEnvironment environment, Family family);
     virtual ~CUlviraUSBDevice();
     CUlviraUSBDevice(const CUlviraUSBDevice&) = delete;
     CUlviraUSBDevice& operator=(const CUlviraUSBDevice&) = delete;
 
     // ---- Definition -------------------------------------------------------
-    // Takes the layout, counts, kind word and family number of row
-    // `familyIndex` of the detection tables. False for an index out of range.
-    bool DefineFromTables(int familyIndex);
-    void SetLayoutFile(std::string file) { layoutFile_ = std::move(file); }
-    const std::string& LayoutFile() const { return layoutFile_; }
+    Family GetFamily() const { return traits_.family; }
+    const FamilyTraits& Traits() const { return traits_; }
     void SetKeyCount(int count);
     int KeyCount() const { return keyCount_; }
     void SetLightCount(int count);
     int LightCount() const { return lights_.Count(); }
-    void SetFamilyIndex(int index) { familyIndex_ = index; }
-    int FamilyIndex() const { return familyIndex_; }
-    void SetPowerDisplay(int flag) { powerDisplay_ = flag; }
-    int PowerDisplay() const { return powerDisplay_; }
-    void SetFurtherValue(int value) { furtherValue_ = value; }
-    int FurtherValue() const { return furtherValue_; }
     // The kind word names the device's data folder.
-    void SetKindWord(std::string word);
     const std::string& KindWord() const { return kindWord_; }
-    void SetLightingFileBase(std::string base) { lightingFileBase_ = std::move(base); }
-    const std::string& LightingFileBase() const { return lightingFileBase_; }
-    virtual void SetFamilyNumber(int number) { familyNumber_ = number; }
-    virtual int GetFamilyNumber() const { return familyNumber_; }
+    int FamilyNumber() const { return traits_.familyNumber; }
     void SetIdentity(DeviceIdentity identity) { identity_ = std::move(identity); }
     const DeviceIdentity& Identity() const { return identity_; }
-    int FamilyType() const { return familyType_; }
+
+    // ---- Capabilities ---------------------------------------------------------
+    // Null when the device has no such capability.
+    virtual KeyAssignments* GetKeyAssignments() { return nullptr; }
+    virtual KeyboardSystemSettings* GetKeyboardSystemSettings() { return nullptr; }
+    virtual MouseSettings* GetMouseSettings() { return nullptr; }
+    virtual AudioLighting* GetAudioLighting() { return nullptr; }
+    virtual HeadsetAudio* GetHeadsetAudio() { return nullptr; }
+    virtual Recoil* GetRecoil() { return nullptr; }
+    virtual CableReceiverForms* GetCableReceiverForms() { return nullptr; }
+
+    // ---- Worker -------------------------------------------------------------
+    // The one thread that runs this device's exchanges for its pages, in the
+    // order they were posted. CloseInterfaces drops what is queued and waits
+    // (briefly: the closed interfaces end its waits) for the running one.
+    //
+    //     device.Worker().Post(
+    //         [&device](std::stop_token) { return device.WriteSettings(0, 0).Code(); },
+    //         [page](devices::OperationOutcome o) { page->SetBusy(false); ... });  // on the UI thread
+    //
+    // An operation runs on the worker: it may call the device's exchanges
+    // (OnOpened, OnSyncRequest, WriteSettings, a capability's writes,
+    // IsReachable, RefreshPowerStatus) but must not touch widgets; its
+    // completion does that on the poster's thread.
+    DeviceWorker& Worker() { return worker_; }
 
     // Not owned; may be null. Set before the threads start.
     void SetObserver(IDeviceObserver* observer) { observer_.store(observer); }
@@ -151,7 +170,10 @@ public:
     bool IsNotificationOpen(int type) const;
     void StopNotificationThread(int type);
 
-    // Removal of every interface of the device.
+    // Removal of every interface of the device: queued worker operations are
+    // cancelled, the interfaces closed (which wakes any exchange waiting on
+    // them) and the running operation waited for. From inside a worker
+    // operation the wait is left out (it would wait on itself).
     void CloseInterfaces();
 
     // ---- Threads ----------------------------------------------------------
@@ -159,7 +181,8 @@ public:
     void StartLightingThread();
     void StopLightingThread();
     bool LightingThreadRunning() const { return lightingThread_.joinable(); }
-    // Stops every worker thread; each stop wakes the thread's waits at once.
+    // Stops the lighting and notification threads (each stop wakes the
+    // thread's waits at once) and drops the worker's queued operations.
     void StopAllThreads();
     // Passes of the lighting loop so far (any thread).
     uint64_t LightingPassCount() const { return lightingPasses_.load(); }
@@ -181,10 +204,8 @@ public:
     LightingSettings GetLightingSettings() const;
     virtual void SetLightingSettings(const LightingSettings& settings);
 
-    virtual void SelectKey(int index) { selectedKey_.store(index); }
-    virtual void SelectKey2(int index) { selectedKey2_.store(index); }
+    void SelectKey(int index) { selectedKey_.store(index); }
     int SelectedKey() const { return selectedKey_.load(); }
-    int SelectedKey2() const { return selectedKey2_.load(); }
 
     virtual FunctionPageSelection SetFunctionPage(int type);
     virtual int GetFunctionPage() const { return functionPage_; }
@@ -201,40 +222,58 @@ public:
     const profiles::LightingNameLists& NameLists() const { return nameLists_; }
 
     // ---- Operations the families replace ------------------------------------
-    virtual int ApplyProfileLighting() { return 0; }
+    // Exchanges with the device (see Worker()).
     virtual void OnOpened() {}
     virtual void OnSyncRequest() {}
-    // How long the UI waits after OnSyncRequested before it calls OnSyncRequest.
-    virtual std::chrono::milliseconds SyncRequestDelay() const { return kSyncRequestDelay; }
     virtual void RefreshPowerStatus() {}
+    // Whether a device behind a receiver answers; true for one on a cable.
     virtual bool IsReachable() { return true; }
-    virtual int LoadProfileToPages() { return 0; }
-    virtual void RefreshPages();
-    virtual void CheckMacroKeys() {}
-    virtual void ReloadProfile() {}
-    virtual std::vector<profiles::KeyListEntry> GetKeyList() const { return {}; }
-    // Writes to the device. A family without the kind of data sends nothing.
-    virtual WriteResult WriteKeyTable(int /*profile*/, const std::vector<profiles::KeyListEntry>& /*keys*/) {
-        return WriteResult::NotSent();
-    }
-    virtual WriteResult WriteCurrentKeyTable(int /*profile*/) { return WriteResult::NotSent(); }
-    virtual WriteResult WriteCurrentKeyTable2(int /*profile*/) { return WriteResult::NotSent(); }
-    virtual WriteResult WriteKeyTable2(int /*profile*/, const std::vector<profiles::KeyListEntry>& /*keys*/) {
-        return WriteResult::NotSent();
-    }
-    virtual WriteResult WriteMacros(const std::vector<int>& /*macroNumbers*/) { return WriteResult::NotSent(); }
     virtual WriteResult WriteSettings(int /*profile*/, int /*active*/) { return WriteResult::NotSent(); }
+    // Loads the profile the profile page selected and sends it to the device
+    // (what that takes differs by family: the settings, or macros, key table
+    // and settings). The first failure, or Written.
+    virtual WriteResult SwitchToSelectedProfile();
+
+    // How long the UI waits after OnSyncRequested before it calls OnSyncRequest.
+    std::chrono::milliseconds SyncRequestDelay() const { return traits_.syncDelay; }
+
+    // The profile document.
+    virtual int LoadProfileToPages() { return 0; }
+    virtual int ApplyProfileLighting() { return 0; }
+    virtual void RefreshPages();
+    // Replaces the selected profile's content by the family's template, saves
+    // it and shows it.
+    void ReloadProfile();
+    virtual void SaveProfileData();
+    virtual void LoadLightingFile();
+    virtual std::string GetProfileName() const;
     // Reloads the macro names and the lighting mode lists of the family.
     virtual void LoadNameLists();
-    virtual void LoadLightingFile() {}
-    virtual std::string GetProfileName() const { return {}; }
-    virtual void SaveProfileData() {}
-    virtual void SetLightPageValues(int a, int b, int c) { lightPageValues_ = {a, b, c}; }
-    virtual int GetLightPageValues(int index) const;
-    virtual void FeedAudioLevels(std::span<const int32_t> /*levels*/) {}
-    virtual void SetAudioParams(std::span<const int32_t> /*values*/) {}
 
 protected:
+    friend class KeyTable;
+
+    // The family's profile document; null for a device without one.
+    virtual profiles::CBasicProfiledata* ProfileDocument() { return nullptr; }
+    // After ReloadProfile loaded the template: the family takes what it keeps
+    // apart from the document (key lists, the active DPI stage).
+    virtual void OnProfileReloaded() {}
+
+    // Written while something may be sent to the device: the channel is open
+    // (and, for a device behind a receiver that checks it, the device is in
+    // reach); otherwise what stops the write (NotSent, OutOfReach).
+    virtual WriteResult WriteGate();
+    // BeginConfig, `send` (one channel command), EndConfig, with the write
+    // gate before and after the command; the bracket is always closed.
+    WriteResult SendInSession(const std::function<int()>& send);
+    // Reads the information block anew (when open).
+    bool RefreshInfoBlock();
+    // The power status read over the command channel, as keyboard and mouse
+    // report it (byte 3 set behind a receiver); nothing when out of reach.
+    void ReportChannelPowerStatus();
+    // Open behind a receiver whose device answers.
+    bool ReachableBehindReceiver();
+
     // One pass of the lighting loop; `counter` counts clock steps since the
     // last render and is reset by the family when it renders. Returns an extra
     // pause before the next pass (0: the next clock step).
@@ -245,6 +284,11 @@ protected:
     // One code from a notification thread.
     virtual void HandleNotification(uint16_t /*code*/, int /*type*/) {}
 
+    // For the families' destructors (and the base's): closes the interfaces,
+    // stops every thread and ends the worker, so nothing runs on the object
+    // while its members go.
+    void ShutDown();
+
     IDeviceObserver& Observer() const;
     // The running lighting thread's stop request; read only on that thread
     // (inside LightingStep), so a wait there can end as soon as a stop is asked.
@@ -253,7 +297,6 @@ protected:
     // page can show a failure (and clear it after the next success).
     WriteResult ReportWrite(WriteResult result);
     IClock& WorkerClock() const { return *environment_.workerClock; }
-    void SetFamilyType(int type) { familyType_ = type; }
     void SetInfoBlock(const std::array<uint8_t, channel::kDeviceInfoSize>& block);
     void SetActiveProfile(int profile, int second);
     // Points `profile` at the device's light configuration and reads it.
@@ -266,9 +309,6 @@ protected:
     channel::CCommandChannel channel_;
     NotificationChannel notifications_;
     LightRecordStore lights_;
-    // State of the base renderers for families that draw with them; touched
-    // only by the lighting thread.
-    AnimationState animation_{};
     profiles::ProfileStore profileStore_;
     profiles::LightingNameLists nameLists_;
 
@@ -277,15 +317,9 @@ private:
     void NotificationThreadMain(std::stop_token stop, NotificationLink link, int type);
     std::jthread& NotificationThread(int type) { return type == kNotificationWireless ? wirelessThread_ : cabledThread_; }
 
-    int familyType_ = kFamilyBase;
-    std::string layoutFile_;
+    const FamilyTraits& traits_;
     int keyCount_ = 0;
-    int familyIndex_ = -1;
-    int familyNumber_ = 0;
-    int powerDisplay_ = 0;
-    int furtherValue_ = 0;
     std::string kindWord_;
-    std::string lightingFileBase_;
     DeviceIdentity identity_;
     std::atomic<IDeviceObserver*> observer_{nullptr};
 
@@ -296,12 +330,10 @@ private:
     LightingSettings settings_{};
 
     std::atomic<int> selectedKey_{kNoKeySelected};
-    std::atomic<int> selectedKey2_{kNoKeySelected};
     int functionPage_ = 1;
     std::atomic<int> hostLighting_{1};
     std::atomic<int> activeProfile_{0};
     std::atomic<int> activeProfileSecond_{0};
-    std::array<int, 3> lightPageValues_{};
 
     std::atomic<bool> mainWindowHidden_{false};
     std::atomic<uint64_t> lightingPasses_{0};
@@ -309,6 +341,7 @@ private:
     std::stop_token lightingStop_;  // written by the lighting thread as it starts
 
     // Declared last: destroyed (joined) before everything they use.
+    DeviceWorker worker_;
     std::jthread lightingThread_;
     std::jthread cabledThread_;
     std::jthread wirelessThread_;

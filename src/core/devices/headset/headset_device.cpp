@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "core/devices/common/config_session.h"
-#include "core/detection/device_tables.h"
 #include "core/devices/common/profile_lighting.h"
 #include "core/platform/debug_log.h"
 
@@ -22,22 +21,17 @@ void Trace(std::string_view line) {
 }  // namespace
 
 CUlviraHS6533Device::CUlviraHS6533Device(DeviceEnvironment environment, audio::AudioBinding& audio)
-    : CUlviraUSBDevice(std::move(environment)), audio_(audio) {
-    SetFamilyType(kFamilyHeadset);
+    : CUlviraUSBDevice(std::move(environment), Family::Headset), audio_(audio) {
+    profile_.SetDeviceIndex(0);
 }
 
 CUlviraHS6533Device::~CUlviraHS6533Device() {
     // The threads render into and read this object's members.
-    StopAllThreads();
-}
-
-void CUlviraHS6533Device::SetFamilyNumber(int number) {
-    CUlviraUSBDevice::SetFamilyNumber(number);
-    profile_.SetDeviceIndex(0);
+    ShutDown();
 }
 
 void CUlviraHS6533Device::BindControls() {
-    profileStore_.SetDeviceKind(kFamilyHeadset);
+    profileStore_.SetDeviceKind(Traits().profileKind);
     profileStore_.InitProfilePage();
     profile_.SetTemplatePath(TemplatePath());
     LoadNameLists();
@@ -193,19 +187,6 @@ void CUlviraHS6533Device::SetLightingSettings(const LightingSettings& settings) 
     profile_.SetLightInfo(info);
     // The lighting thread follows the block: a new mode shows at once.
     MirrorIntoBlock(settings);
-}
-
-void CUlviraHS6533Device::ReloadProfile() {
-    const std::filesystem::path templatePath = TemplatePath();
-    profile_.SetTemplatePath(templatePath);
-    profile_.LoadProfile(templatePath);
-    ApplyProfileLighting();
-    SaveProfileData();
-    RefreshPages();
-}
-
-void CUlviraHS6533Device::SaveProfileData() {
-    if (!profile_.SaveProfile()) Trace("headset profile not saved");
 }
 
 std::string CUlviraHS6533Device::GetProfileName() const { return profile_.GetProfilePath().string(); }

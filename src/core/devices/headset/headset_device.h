@@ -25,34 +25,28 @@
 
 namespace pinecrest::devices {
 
-// How long the UI waits after the headset reported a change before it calls
-// OnSyncRequest (longer than the other families: the headset needs the time).
-inline constexpr std::chrono::milliseconds kHeadsetSyncRequestDelay{500};
-
-// The headset's family number (its row in the device tables).
-inline constexpr int kHeadsetFamilyRow = 3;
-
-class CUlviraHS6533Device : public CUlviraUSBDevice {
+class CUlviraHS6533Device : public CUlviraUSBDevice, public HeadsetAudio {
 public:
     explicit CUlviraHS6533Device(DeviceEnvironment environment,
                                  audio::AudioBinding& audio = audio::AudioBinding::Process());
     ~CUlviraHS6533Device() override;
 
-    // Not owned; may be null. Receives the audio library's messages.
-    void SetAudioObserver(audio::IAudioObserver* observer) { audioObserver_ = observer; }
+    HeadsetAudio* GetHeadsetAudio() override { return this; }
 
-    // The page set-up: profile page, name lists, property buffers, then the
-    // audio binding's initialisation. Called once after the device is defined.
-    void BindControls();
+    // ---- HeadsetAudio ------------------------------------------------------------
+    // Not owned; may be null. Receives the audio library's messages.
+    void SetAudioObserver(audio::IAudioObserver* observer) override { audioObserver_ = observer; }
+    void BindControls() override;
+    const profiles::HeadsetSettings& AudioSettings() const override { return settings_; }
+    void SetAudioSettings(const profiles::HeadsetSettings& settings) override { settings_ = settings; }
+    const std::vector<int32_t>& Bands() const override { return bands_; }
+    const std::vector<std::string>& UserPresetNames() const override { return presetNames_; }
+    int32_t MicMuted() const override { return micMuted_; }
+    int32_t MonitorMuted() const override { return monitorMuted_; }
+    void ReadAudioState() override;
 
     // ---- What the pages read ---------------------------------------------------
     profiles::CHs6533Profiledata& Profile() { return profile_; }
-    const profiles::HeadsetSettings& AudioSettings() const { return settings_; }
-    void SetAudioSettings(const profiles::HeadsetSettings& settings) { settings_ = settings; }
-    const std::vector<int32_t>& Bands() const { return bands_; }
-    const std::vector<std::string>& UserPresetNames() const { return presetNames_; }
-    int32_t MicMuted() const { return micMuted_; }
-    int32_t MonitorMuted() const { return monitorMuted_; }
     // The property buffers (null before BindControls) and the binding, for the
     // audio pages.
     audio::PropertyBuffers* PropertyBuffers() { return buffers_.get(); }
@@ -69,18 +63,12 @@ public:
     void RefreshPowerStatus() override;
     int LoadProfileToPages() override;
     int ApplyProfileLighting() override;
-    void ReloadProfile() override;
-    void SaveProfileData() override;
     void LoadLightingFile() override;
     std::string GetProfileName() const override;
-    void SetFamilyNumber(int number) override;
     void SetLightingSettings(const LightingSettings& settings) override;
     // Writes the settings block of `profile` in one BeginConfig ... EndConfig
     // sequence: Written when all of it was confirmed; NotSent when not open.
     WriteResult WriteSettings(int profile, int active) override;
-    // Reads the audio state from the driver into the settings copy and the
-    // mute flags.
-    void ReadAudioState();
 
     // While host lighting is on: sends the light records as the twelve light
     // reports. Returns how many reports were written.
@@ -94,6 +82,7 @@ public:
     void CloseNotificationInterface() { CUlviraUSBDevice::CloseNotificationInterface(kNotificationCabled); }
 
 protected:
+    profiles::CBasicProfiledata* ProfileDocument() override { return &profile_; }
     std::chrono::milliseconds LightingStep(uint32_t& counter) override;
     bool AnimatesWhileHidden() const override { return HostLighting() != 0; }
     void HandleNotification(uint16_t code, int type) override;

@@ -68,7 +68,7 @@ void CUlviraHS6533Device::RenderMode(std::span<LightRecord> lights, uint8_t mode
 
 void CUlviraHS6533Device::HandleNotification(uint16_t code, int /*type*/) {
     // Only a settings change concerns the headset; the UI re-reads the block
-    // kHeadsetSyncRequestDelay later.
+    // its family's sync delay later.
     if (code == kSettingsChanged) Observer().OnSyncRequested(*this, false);
 }
 

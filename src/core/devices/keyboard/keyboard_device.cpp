@@ -14,108 +14,39 @@ namespace pinecrest::devices {
 
 namespace {
 
-constexpr std::string_view kDebugCategory = "devices";
-constexpr size_t kInfoKeySlots = 5;
-constexpr size_t kInfoMacroUnits = 6;
-constexpr size_t kInfoLinkState = 7;
 constexpr int kMaxHardwareProfile = 255;
 
-void Trace(std::string_view line) {
-    if (DebugEnabled(kDebugCategory)) DebugWrite(kDebugCategory, line);
-}
+constexpr KeyTableFacts kKeyboardKeyTable{
+    keyboard_info_byte::kKeySlots, keyboard_info_byte::kMacroUnits,
+    /*readsAttributes=*/true, /*hasSecondTable=*/true, /*placesByFreshInfo=*/true, BuildKeyMaps,
+};
 
 bool Failed(int result) { return result != channel::kResultOk; }
 
 }  // namespace
 
 CUlviraKeyboardDevice::CUlviraKeyboardDevice(DeviceEnvironment environment, uint32_t effectSeed)
-    : CUlviraUSBDevice(std::move(environment)), engine_(effectSeed) {
-    SetFamilyType(kFamilyKeyboard);
-    SetLightCount(kMaxLights);
-    SetKeyCount(static_cast<int>(kKeyPositions));
+    : CUlviraUSBDevice(std::move(environment), Family::Keyboard), keys_(*this, kKeyboardKeyTable), engine_(effectSeed) {
+    keys_.SetKeyListSink([this](const std::vector<profiles::KeyListEntry>& keys) { profile_.SetKeyList(keys); });
 }
 
 CUlviraKeyboardDevice::~CUlviraKeyboardDevice() {
     // The threads call into this object; they end before its members do.
-    StopAllThreads();
-}
-
-// ---- Pages' data --------------------------------------------------------------
-
-void CUlviraKeyboardDevice::SetKeyList(std::vector<profiles::KeyListEntry> keys) {
-    keyList_ = std::move(keys);
-    profile_.SetKeyList(keyList_);
-}
-
-KeyMaps CUlviraKeyboardDevice::GetKeyMaps() const {
-    std::lock_guard lock(keyMapMutex_);
-    return keyMaps_;
-}
-
-std::vector<uint8_t> CUlviraKeyboardDevice::DeviceKeyTable() const {
-    std::lock_guard lock(keyMapMutex_);
-    return {deviceKeyTable_.begin(), deviceKeyTable_.begin() + static_cast<std::ptrdiff_t>(3 * slotCount_)};
-}
-
-size_t CUlviraKeyboardDevice::MacroCount() const {
-    const std::filesystem::path folder = DataFolder();
-    if (folder.empty()) return 0;
-    macros::MacroStore store(folder);
-    return store.LoadMacroList().size();
-}
-
-std::vector<int> CUlviraKeyboardDevice::MacrosInUse() const {
-    return MacrosInKeyOrder(keyList_, GetKeyMaps().first, MacroCount());
+    ShutDown();
 }
 
 // ---- Opening ----------------------------------------------------------------------
 
-bool CUlviraKeyboardDevice::ReadOut() {
-    channel_.BeginConfig();
-    std::array<uint8_t, channel::kDeviceInfoSize> info{};
-    if (Failed(channel_.ReadDeviceInfo(info))) {
-        Trace("read-out: no information block");
-        channel_.EndConfig();
-        return false;
-    }
-    SetInfoBlock(info);
-    const size_t slots = info[kInfoKeySlots];
-    if (!channel_.SetKeyTableSize(static_cast<uint32_t>(3 * slots))) {
-        // Leaving here without EndConfig would keep the keyboard in its
-        // configuration state until it is unplugged.
-        Trace("read-out: key table too large");
-        channel_.EndConfig();
-        return false;
-    }
-    std::array<uint8_t, kKeyTableBytes> table{};
-    std::array<uint8_t, kKeyTableBytes> attributes{};
-    const int tableResult = channel_.ReadKeyTable(table);
-    channel_.ReadKeyAttributes(attributes);
-    channel_.EndConfig();
-    if (Failed(tableResult)) {
-        Trace("read-out: key table not read");
-        return true;  // the maps of the last opening stay
-    }
-    const KeyMaps maps = BuildKeyMaps(std::span<const uint8_t>(table.data(), 3 * slots), slots);
-    std::lock_guard lock(keyMapMutex_);
-    deviceKeyTable_ = table;
-    keyTable2_ = table;
-    keyAttributes_ = attributes;
-    slotCount_ = slots;
-    keyMaps_ = maps;
-    return true;
-}
-
 void CUlviraKeyboardDevice::OnOpened() {
-    if (channel_.IsOpen() && !ReadOut()) {
+    if (channel_.IsOpen() && !keys_.ReadOut()) {
         // Without an information block or with a key table the program cannot
         // hold, nothing of the keyboard can be shown or written.
-        if (InfoBlock()[kInfoKeySlots] * 3u > kKeyTableBytes) return;
+        if (InfoBlock()[keyboard_info_byte::kKeySlots] * 3u > kKeyTableBytes) return;
     }
     LoadProfileToPages();
     ReadSettings();
     RefreshPages();
-    Observer().OnLinkState(*this, InfoBlock()[kInfoLinkState]);
+    Observer().OnLinkState(*this, InfoBlock()[keyboard_info_byte::kLinkState]);
     Observer().OnDeviceOpened(*this);
     StartLightingThread();
 }
@@ -126,29 +57,12 @@ void CUlviraKeyboardDevice::OnSyncRequest() {
     RefreshPages();
 }
 
-void CUlviraKeyboardDevice::RefreshPowerStatus() {
-    if (!channel_.IsOpen()) return;
-    if (channel_.IsWireless() && !channel_.IsLinkOnline()) return;
-    PowerStatus status{};
-    if (Failed(channel_.ReadPowerStatus(status, 0))) return;
-    status[3] = channel_.IsWireless() ? 1 : 0;
-    Observer().OnPowerStatus(*this, status);
-}
-
-bool CUlviraKeyboardDevice::IsReachable() {
-    return channel_.IsOpen() && channel_.IsWireless() && channel_.IsLinkOnline();
-}
-
 // ---- Profile ------------------------------------------------------------------------
-
-void CUlviraKeyboardDevice::LoadLightingFile() {
-    LoadLightConfigInto(profile_);
-}
 
 int CUlviraKeyboardDevice::LoadProfileToPages() {
     LoadLightingFile();
     LoadSelectedProfileInto(profile_);
-    keyList_ = profile_.GetKeyList();
+    keys_.TakeKeyList(profile_.GetKeyList());
     LoadNameLists();
     ApplyProfileLighting();
     return 1;
@@ -187,34 +101,13 @@ int CUlviraKeyboardDevice::ApplyProfileLighting() {
     return 1;
 }
 
-void CUlviraKeyboardDevice::ReloadProfile() {
-    const std::filesystem::path templatePath = TemplatePath();
-    profile_.SetTemplatePath(templatePath);
-    profile_.LoadProfile(templatePath);
-    ApplyProfileLighting();
-    SaveProfileData();
-    keyList_ = profile_.GetKeyList();
-    RefreshPages();
-}
-
-void CUlviraKeyboardDevice::SaveProfileData() {
-    if (!profile_.SaveProfile()) Trace("profile not saved");
-}
-
-std::string CUlviraKeyboardDevice::GetProfileName() const {
-    const int index = profileStore_.GetCurSelIndex();
-    const auto& names = profileStore_.Names();
-    if (index < 0 || static_cast<size_t>(index) >= names.size()) return {};
-    return names[static_cast<size_t>(index)];
-}
-
 WriteResult CUlviraKeyboardDevice::SwitchProfile(int index) {
     if (!profileStore_.SelectProfile(index)) return WriteResult::NotSent();
     const std::filesystem::path path = profileStore_.GetProfileFilePath(index);
     profile_.SetTemplatePath(TemplatePath());
     profile_.SetProfilePath(path);
     profile_.LoadProfile(path);
-    keyList_ = profile_.GetKeyList();
+    keys_.TakeKeyList(profile_.GetKeyList());
     ApplyProfileLighting();
     RefreshPages();
     return WriteProfileToDevice();
@@ -223,8 +116,8 @@ WriteResult CUlviraKeyboardDevice::SwitchProfile(int index) {
 WriteResult CUlviraKeyboardDevice::WriteProfileToDevice() {
     // The key table refers to the macros by their place in the image, so it
     // must not go out unless the image arrived; the settings come last.
-    if (const WriteResult macros = WriteMacros(MacrosInUse()); !macros.IsWritten()) return macros;
-    if (const WriteResult table = WriteCurrentKeyTable(0); !table.IsWritten()) return table;
+    if (const WriteResult macros = keys_.WriteMacros(keys_.MacrosInUse()); !macros.IsWritten()) return macros;
+    if (const WriteResult table = keys_.WriteCurrentKeyTable(0); !table.IsWritten()) return table;
     const int active = ActiveProfile();
     return WriteSettings(active, active);
 }
@@ -245,7 +138,6 @@ void CUlviraKeyboardDevice::ReadSettings() {
     ParseSettingsBlock(block, lighting, system, nameLists_.modeValues);
     settingsBlock_ = block;
     profile_.SetSystemStages(system);
-    SetLightPageValues(block[settings_byte::kLightingGroup], GetLightPageValues(1), GetLightPageValues(2));
     CUlviraUSBDevice::SetLightingSettings(lighting);
     if (lighting.mode != oldMode || lighting.mode == 21) RequestEffectRestart();
 }
@@ -282,87 +174,7 @@ void CUlviraKeyboardDevice::SetAudioParams(std::span<const int32_t> values) {
     engine_.SetAudioParams(values);
 }
 
-// ---- Key tables and macros -----------------------------------------------------------------
-
-bool CUlviraKeyboardDevice::RefreshInfoBlock() {
-    if (!channel_.IsOpen()) return false;
-    std::array<uint8_t, channel::kDeviceInfoSize> info{};
-    if (Failed(channel_.ReadDeviceInfo(info))) return false;
-    SetInfoBlock(info);
-    return true;
-}
-
-WriteResult CUlviraKeyboardDevice::WriteKeyTableAs(bool secondLayer, int profile,
-                                                   const std::vector<profiles::KeyListEntry>& keys) {
-    if (!channel_.IsOpen()) return ReportWrite(WriteResult::NotSent());
-    // The key table cannot be placed without the device's slot count.
-    if (!RefreshInfoBlock()) return ReportWrite(WriteResult::NotSent(channel::kResultNoReply));
-    const size_t slots = std::min<size_t>(InfoBlock()[kInfoKeySlots], kKeyTableBytes / 3);
-    std::array<uint8_t, kKeyTableBytes> output{};
-    KeyMap map;
-    {
-        std::lock_guard lock(keyMapMutex_);
-        output = secondLayer ? keyTable2_ : deviceKeyTable_;
-        map = keyMaps_.first;
-    }
-    EncodeKeyTable(std::span<uint8_t>(output.data(), 3 * slots), keys, map, MacroCount());
-    if (profile != 0) return ReportWrite(WriteResult::FromChannel(channel::kResultWrongProfile));
-    ConfigSession session(channel_);
-    if (!session.Begun().IsWritten()) return ReportWrite(session.Begun());
-    const int sent = secondLayer ? channel_.WriteKeyTable2(output, profile) : channel_.WriteKeyTable(output, profile);
-    return ReportWrite(WriteResult::FromChannel(sent).AndThen(session.Finish()));
-}
-
-WriteResult CUlviraKeyboardDevice::WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) {
-    return WriteKeyTableAs(false, profile, keys);
-}
-
-WriteResult CUlviraKeyboardDevice::WriteKeyTable2(int profile, const std::vector<profiles::KeyListEntry>& keys) {
-    return WriteKeyTableAs(true, profile, keys);
-}
-
-WriteResult CUlviraKeyboardDevice::WriteMacros(const std::vector<int>& macroNumbers) {
-    const std::filesystem::path folder = DataFolder();
-    macros::MacroStore store(folder);
-    // Without a macro list no key can use a macro: there is nothing the
-    // keyboard needs, unless the caller names macros it cannot have.
-    if (folder.empty() || profiles::CJsonFile().ReadJson(store.ListFilePath()).isNull())
-        return ReportWrite(macroNumbers.empty() ? WriteResult::Written(kMacrosWritten) : WriteResult::NotSent());
-    if (!channel_.IsOpen()) return ReportWrite(WriteResult::NotSent());
-    // The capacity check needs the keyboard's own figure.
-    if (!RefreshInfoBlock()) return ReportWrite(WriteResult::NotSent(channel::kResultNoReply));
-    store.LoadMacroList();
-
-    std::vector<std::vector<macros::MacroEvent>> events;
-    events.reserve(macroNumbers.size());
-    for (int number : macroNumbers) {
-        // A number the list no longer has, or a macro whose file is unusable,
-        // keeps its place (the key table's indices count on it) with no steps.
-        std::optional<std::vector<macros::MacroEvent>> steps;
-        if (number >= 0) steps = store.LoadMacroEvents(static_cast<size_t>(number));
-        events.push_back(steps ? std::move(*steps) : std::vector<macros::MacroEvent>{});
-    }
-    const size_t total = MacroImageSize(events);
-    const size_t capacity = InfoBlock()[kInfoMacroUnits] * kMacroCapacityUnit;
-    if (const int overflow = MacroOverflow(total, capacity); overflow > 0) {
-        Observer().OnDeviceMessage(*this, DeviceMessage::MacroMemoryFull, overflow);
-        return WriteResult::TooLarge(overflow);
-    }
-    const std::vector<uint8_t> image = BuildMacroImage(events);
-    if (image.empty()) return ReportWrite(WriteResult::NotSent(kMacroImageFailed));
-    ConfigSession session(channel_);
-    if (!session.Begun().IsWritten()) return ReportWrite(session.Begun());
-    const WriteResult data = WriteResult::FromChannel(channel_.WriteMacroData(image));
-    const WriteResult result = data.AndThen(session.Finish());
-    return ReportWrite(result.IsWritten() ? WriteResult::Written(kMacrosWritten) : result);
-}
-
-void CUlviraKeyboardDevice::CheckMacroKeys() {
-    if (!ResetLostMacroKeys(keyList_, MacroCount())) return;
-    profile_.SetKeyList(keyList_);
-    WriteKeyTable(0, keyList_);
-    RefreshPages();
-}
+// ---- Light mask ---------------------------------------------------------------------------
 
 int CUlviraKeyboardDevice::WriteCustomLightMask(int frame) {
     std::array<LightRecord, kMaxLights> lights{};

@@ -79,12 +79,10 @@ void CUlviraKeyboardDevice::PlayPresets(std::span<LightRecord> lights, const Lig
 
 int CUlviraKeyboardDevice::StreamColours() {
     const size_t n = lights_.Snapshot(streamLights_);
-    size_t bytes;
-    {
-        std::lock_guard lock(keyMapMutex_);
-        FillColourStream(std::span<const LightRecord>(streamLights_.data(), n), keyMaps_.second, streamBytes_);
-        bytes = std::min(3 * slotCount_, streamBytes_.size());
-    }
+    const size_t bytes = keys_.WithMaps([&](const KeyMaps& maps, size_t slots) {
+        FillColourStream(std::span<const LightRecord>(streamLights_.data(), n), maps.second, streamBytes_);
+        return std::min(3 * slots, streamBytes_.size());
+    });
     if (bytes == 0) return channel::kResultOk;
     return channel_.StreamKeyColours(std::span<const uint8_t>(streamBytes_.data(), bytes), LightingStopToken());
 }
@@ -97,11 +95,8 @@ void CUlviraKeyboardDevice::HandleNotification(uint16_t value, int /*type*/) {
     }
     if ((value & 0xFF00) == code::kKeyPressedBase || (value & 0xFF00) == code::kKeyReleasedBase) {
         const bool pressed = (value & 0xFF00) == code::kKeyPressedBase;
-        int position;
-        {
-            std::lock_guard lock(keyMapMutex_);
-            position = PositionOfSlot(keyMaps_.first, value & 0xFF);
-        }
+        const int position =
+            keys_.WithMaps([&](const KeyMaps& maps, size_t) { return PositionOfSlot(maps.first, value & 0xFF); });
         if (position < 0) return;
         {
             std::lock_guard lock(engineMutex_);

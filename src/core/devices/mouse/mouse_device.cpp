@@ -4,8 +4,6 @@
 #include <string_view>
 
 #include "core/devices/common/config_session.h"
-#include "core/devices/keyboard/keyboard_device.h"
-#include "core/devices/common/macro_image.h"
 #include "core/devices/mouse/mouse_recoil.h"
 #include "core/devices/common/profile_lighting.h"
 #include "core/macros/macro_store.h"
@@ -25,54 +23,40 @@ void Trace(std::string_view line) {
 
 bool Failed(int result) { return result != channel::kResultOk; }
 
-int MouseLightCount() { return 15; }
+KeyMaps BuildMouseMaps(std::span<const uint8_t> deviceKeyTable, size_t slotCount) {
+    KeyMaps maps;
+    maps.first = AsKeyMap(BuildMouseKeyMap(deviceKeyTable, slotCount));
+    maps.second.fill(kNoSlot);  // the mouse's lights are not its keys
+    return maps;
+}
+
+constexpr KeyTableFacts kMouseKeyTable{
+    mouse_info_byte::kKeySlots, mouse_info_byte::kMacroUnits,
+    /*readsAttributes=*/false, /*hasSecondTable=*/false, /*placesByFreshInfo=*/false, BuildMouseMaps,
+};
 
 }  // namespace
 
 CUlviraMouseDevice::CUlviraMouseDevice(DeviceEnvironment environment, uint32_t effectSeed)
-    : CUlviraUSBDevice(std::move(environment)), random_(effectSeed) {
-    SetFamilyType(kFamilyMouse);
-    SetLightCount(MouseLightCount());
-    SetKeyCount(static_cast<int>(keycodes::kMousePositions));
-    keyMap_.fill(kMouseNoSlot);
+    : CUlviraUSBDevice(std::move(environment), Family::Mouse), keys_(*this, kMouseKeyTable), random_(effectSeed) {
+    keys_.SetKeyListSink([this](const std::vector<profiles::KeyListEntry>& keys) { profile_.SetKeyList(keys); });
 }
 
 CUlviraMouseDevice::~CUlviraMouseDevice() {
     // The threads call into this object; they end before its members do.
-    StopAllThreads();
+    ShutDown();
 }
 
 // ---- Pages' data --------------------------------------------------------------
 
-void CUlviraMouseDevice::SetKeyList(std::vector<profiles::KeyListEntry> keys) {
-    keyList_ = std::move(keys);
-    profile_.SetKeyList(keyList_);
-}
-
 MouseKeyMap CUlviraMouseDevice::GetMouseKeyMap() const {
-    std::lock_guard lock(keyMapMutex_);
-    return keyMap_;
-}
-
-std::vector<uint8_t> CUlviraMouseDevice::DeviceKeyTable() const {
-    std::lock_guard lock(keyMapMutex_);
-    return {deviceKeyTable_.begin(), deviceKeyTable_.begin() + static_cast<std::ptrdiff_t>(3 * slotCount_)};
+    const std::vector<uint8_t> table = keys_.DeviceKeyTable();
+    return BuildMouseKeyMap(table, table.size() / 3);
 }
 
 MouseDpiFacts CUlviraMouseDevice::DpiFacts() const {
     const auto info = InfoBlock();
     return MouseDpiFacts::FromInfoBlock(info);
-}
-
-size_t CUlviraMouseDevice::MacroCount() const {
-    const std::filesystem::path folder = DataFolder();
-    if (folder.empty()) return 0;
-    macros::MacroStore store(folder);
-    return store.LoadMacroList().size();
-}
-
-std::vector<int> CUlviraMouseDevice::MacrosInUse() const {
-    return MacrosInKeyOrder(keyList_, AsKeyMap(GetMouseKeyMap()), MacroCount());
 }
 
 void CUlviraMouseDevice::SetScreenSize(uint16_t width, uint16_t height) {
@@ -111,39 +95,8 @@ bool CUlviraMouseDevice::InReach() {
     return false;
 }
 
-bool CUlviraMouseDevice::ReadOut() {
-    channel_.BeginConfig();
-    std::array<uint8_t, channel::kDeviceInfoSize> info{};
-    if (Failed(channel_.ReadDeviceInfo(info))) {
-        Trace("mouse read-out: no information block");
-        channel_.EndConfig();
-        return false;
-    }
-    SetInfoBlock(info);
-    const size_t slots = info[mouse_info_byte::kKeySlots];
-    if (!channel_.SetKeyTableSize(static_cast<uint32_t>(3 * slots))) {
-        // Leaving without EndConfig would keep the mouse in its configuration state.
-        Trace("mouse read-out: key table too large");
-        channel_.EndConfig();
-        return false;
-    }
-    std::array<uint8_t, kMouseKeyTableBytes> table{};
-    const int tableResult = channel_.ReadKeyTable(table);
-    channel_.EndConfig();
-    if (Failed(tableResult)) {
-        Trace("mouse read-out: key table not read");
-        return true;  // the map of the last opening stays
-    }
-    const MouseKeyMap map = BuildMouseKeyMap(std::span<const uint8_t>(table.data(), 3 * slots), slots);
-    std::lock_guard lock(keyMapMutex_);
-    deviceKeyTable_ = table;
-    slotCount_ = slots;
-    keyMap_ = map;
-    return true;
-}
-
 void CUlviraMouseDevice::OnOpened() {
-    if (channel_.IsOpen() && InReach()) ReadOut();
+    if (channel_.IsOpen() && InReach()) keys_.ReadOut();
     LoadProfileToPages();
     ReadSettings();
     RefreshPages();
@@ -157,19 +110,6 @@ void CUlviraMouseDevice::OnSyncRequest() {
     RefreshPages();
 }
 
-void CUlviraMouseDevice::RefreshPowerStatus() {
-    if (!channel_.IsOpen()) return;
-    if (channel_.IsWireless() && !channel_.IsLinkOnline()) return;
-    PowerStatus status{};
-    if (Failed(channel_.ReadPowerStatus(status, 0))) return;
-    status[3] = channel_.IsWireless() ? 1 : 0;
-    Observer().OnPowerStatus(*this, status);
-}
-
-bool CUlviraMouseDevice::IsReachable() {
-    return channel_.IsOpen() && channel_.IsWireless() && channel_.IsLinkOnline();
-}
-
 void CUlviraMouseDevice::RefreshPages() {
     const int reported = reportedDpiStage_.exchange(-1);
     if (reported >= 0) profile_.SetActiveDpiStage(reported);
@@ -178,14 +118,10 @@ void CUlviraMouseDevice::RefreshPages() {
 
 // ---- Profile ------------------------------------------------------------------------
 
-void CUlviraMouseDevice::LoadLightingFile() {
-    LoadLightConfigInto(profile_);
-}
-
 int CUlviraMouseDevice::LoadProfileToPages() {
     LoadLightingFile();
     LoadSelectedProfileInto(profile_);
-    keyList_ = profile_.GetKeyList();
+    keys_.TakeKeyList(profile_.GetKeyList());
     profile_.GetDpiStages();  // also takes the profile's active stage
     activeDpiStage_.store(profile_.GetActiveDpiStage());
     LoadNameLists();
@@ -204,27 +140,17 @@ int CUlviraMouseDevice::ApplyProfileLighting() {
     return 1;
 }
 
-void CUlviraMouseDevice::ReloadProfile() {
-    const std::filesystem::path templatePath = TemplatePath();
-    profile_.SetTemplatePath(templatePath);
-    profile_.LoadProfile(templatePath);
-    profile_.GetDpiStages();
+void CUlviraMouseDevice::OnProfileReloaded() {
+    profile_.GetDpiStages();  // also takes the template's active stage
     activeDpiStage_.store(profile_.GetActiveDpiStage());
-    ApplyProfileLighting();
-    SaveProfileData();
-    keyList_ = profile_.GetKeyList();
+    keys_.TakeKeyList(profile_.GetKeyList());
+}
+
+WriteResult CUlviraMouseDevice::SwitchToSelectedProfile() {
+    // The profile page recorded the selection; loading reads it.
+    LoadProfileToPages();
     RefreshPages();
-}
-
-void CUlviraMouseDevice::SaveProfileData() {
-    if (!profile_.SaveProfile()) Trace("mouse profile not saved");
-}
-
-std::string CUlviraMouseDevice::GetProfileName() const {
-    const int index = profileStore_.GetCurSelIndex();
-    const auto& names = profileStore_.Names();
-    if (index < 0 || static_cast<size_t>(index) >= names.size()) return {};
-    return names[static_cast<size_t>(index)];
+    return WriteProfileToDevice();
 }
 
 void CUlviraMouseDevice::RememberDpiColours() {
@@ -293,7 +219,7 @@ WriteResult CUlviraMouseDevice::WriteSettings(int profile, int active, int value
     activeDpiStage_.store(in.activeDpiStage);
     RememberDpiColours();
 
-    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
+    if (const WriteResult gate = WriteGate(); !gate.IsWritten()) return ReportWrite(gate);
     ConfigSession session(channel_);
     if (!session.Begun().IsWritten()) return ReportWrite(session.Begun());
     const int sent = channel_.WriteParams(block, static_cast<uint16_t>(profile * kMouseSettingsStride));
@@ -308,104 +234,26 @@ void CUlviraMouseDevice::SetLightingSettings(const LightingSettings& settings) {
 
 // ---- Key table, macros, recoil -----------------------------------------------------------
 
-bool CUlviraMouseDevice::RefreshInfoBlock() {
-    if (!channel_.IsOpen()) return false;
-    std::array<uint8_t, channel::kDeviceInfoSize> info{};
-    if (Failed(channel_.ReadDeviceInfo(info))) return false;
-    SetInfoBlock(info);
-    return true;
-}
-
-WriteResult CUlviraMouseDevice::Gate() {
+WriteResult CUlviraMouseDevice::WriteGate() {
     if (!channel_.IsOpen()) return WriteResult::NotSent();
     return InReach() ? WriteResult::Written() : WriteResult::OutOfReach();
-}
-
-WriteResult CUlviraMouseDevice::SendInSession(const std::function<int()>& send) {
-    ConfigSession session(channel_);
-    if (!session.Begun().IsWritten()) return session.Begun();
-    // The gate before each command; the session still ends the bracket when
-    // the mouse went out of reach in between.
-    if (const WriteResult gate = Gate(); !gate.IsWritten()) return gate;
-    const WriteResult data = WriteResult::FromChannel(send());
-    if (!data.IsWritten()) return data;
-    if (const WriteResult gate = Gate(); !gate.IsWritten()) return gate;
-    return data.AndThen(session.Finish());
-}
-
-WriteResult CUlviraMouseDevice::WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) {
-    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
-    RefreshInfoBlock();
-    std::array<uint8_t, kMouseKeyTableBytes> output{};
-    KeyMap map;
-    size_t slots;
-    {
-        std::lock_guard lock(keyMapMutex_);
-        output = deviceKeyTable_;
-        map = AsKeyMap(keyMap_);
-        slots = slotCount_;
-    }
-    EncodeKeyTable(std::span<uint8_t>(output.data(), 3 * slots), keys, map, MacroCount());
-    if (profile != 0) return ReportWrite(WriteResult::FromChannel(channel::kResultWrongProfile));
-    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
-    return ReportWrite(SendInSession([&] { return channel_.WriteKeyTable(output, profile); }));
-}
-
-WriteResult CUlviraMouseDevice::WriteMacros(const std::vector<int>& macroNumbers) {
-    const std::filesystem::path folder = DataFolder();
-    macros::MacroStore store(folder);
-    // Without a macro list no key can use a macro: nothing is needed, unless
-    // the caller names macros the mouse cannot be given.
-    if (folder.empty() || profiles::CJsonFile().ReadJson(store.ListFilePath()).isNull())
-        return ReportWrite(macroNumbers.empty() ? WriteResult::Written(kMacrosWritten) : WriteResult::NotSent());
-    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
-    // The capacity check needs the mouse's own figure.
-    if (!RefreshInfoBlock()) return ReportWrite(WriteResult::NotSent(channel::kResultNoReply));
-    store.LoadMacroList();
-
-    std::vector<std::vector<macros::MacroEvent>> events;
-    events.reserve(macroNumbers.size());
-    for (int number : macroNumbers) {
-        // A lost macro keeps its place (the key table counts on it) with no steps.
-        std::optional<std::vector<macros::MacroEvent>> steps;
-        if (number >= 0) steps = store.LoadMacroEvents(static_cast<size_t>(number));
-        events.push_back(steps ? std::move(*steps) : std::vector<macros::MacroEvent>{});
-    }
-    const size_t total = MacroImageSize(events);
-    const size_t capacity = InfoBlock()[mouse_info_byte::kMacroUnits] * kMacroCapacityUnit;
-    if (const int overflow = MacroOverflow(total, capacity); overflow > 0) {
-        Observer().OnDeviceMessage(*this, DeviceMessage::MacroMemoryFull, overflow);
-        return WriteResult::TooLarge(overflow);
-    }
-    const std::vector<uint8_t> image = BuildMacroImage(events);
-    if (image.empty()) return ReportWrite(WriteResult::NotSent(kMacroImageFailed));
-    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
-    const WriteResult result = SendInSession([&] { return channel_.WriteMacroData(image); });
-    return ReportWrite(result.IsWritten() ? WriteResult::Written(kMacrosWritten) : result);
 }
 
 WriteResult CUlviraMouseDevice::WriteProfileToDevice() {
     // The key table refers to the macros by their place in the image, so it
     // must not go out unless the image arrived; the settings come last.
-    if (const WriteResult macros = WriteMacros(MacrosInUse()); !macros.IsWritten()) return macros;
-    if (const WriteResult table = WriteCurrentKeyTable(0); !table.IsWritten()) return table;
+    if (const WriteResult macros = keys_.WriteMacros(keys_.MacrosInUse()); !macros.IsWritten()) return macros;
+    if (const WriteResult table = keys_.WriteCurrentKeyTable(0); !table.IsWritten()) return table;
     const int active = ActiveProfile();
     return WriteSettings(active, active);
 }
 
-void CUlviraMouseDevice::CheckMacroKeys() {
-    if (!ResetLostMacroKeys(keyList_, MacroCount())) return;
-    profile_.SetKeyList(keyList_);
-    WriteKeyTable(0, keyList_);
-    RefreshPages();
-}
-
 WriteResult CUlviraMouseDevice::WriteRecoil() {
-    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
+    if (const WriteResult gate = WriteGate(); !gate.IsWritten()) return ReportWrite(gate);
     RefreshInfoBlock();
     const std::vector<uint8_t> image = BuildRecoilImage(LoadRecoilPatterns(DataFolder()));
     if (image.empty()) return ReportWrite(WriteResult::NotSent());
-    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
+    if (const WriteResult gate = WriteGate(); !gate.IsWritten()) return ReportWrite(gate);
     return ReportWrite(SendInSession([&] { return channel_.WriteRecoilData(image); }));
 }
 

@@ -9,16 +9,19 @@
 //
 // Every write first checks that a wireless mouse is in reach; a mouse out of
 // reach is sent nothing and the write says OutOfReach.
+//
+// Capabilities: key assignments (its KeyTable), mouse settings (DPI stages,
+// system settings), recoil patterns, cable/receiver forms.
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/devices/common/key_table.h"
 #include "core/devices/mouse/mouse_effects.h"
 #include "core/devices/mouse/mouse_info.h"
 #include "core/devices/mouse/mouse_key_map.h"
@@ -29,57 +32,47 @@
 
 namespace pinecrest::devices {
 
-inline constexpr size_t kMouseKeyTableBytes = 512;
-
-class CUlviraMouseDevice : public CUlviraUSBDevice {
+class CUlviraMouseDevice : public CUlviraUSBDevice,
+                           public MouseSettings,
+                           public Recoil,
+                           public CableReceiverForms {
 public:
     // `effectSeed` seeds the effects' randomness (tests pass a fixed one).
     explicit CUlviraMouseDevice(DeviceEnvironment environment, uint32_t effectSeed = std::random_device{}());
     ~CUlviraMouseDevice() override;
 
+    // ---- Capabilities ----------------------------------------------------------
+    KeyAssignments* GetKeyAssignments() override { return &keys_; }
+    MouseSettings* GetMouseSettings() override { return this; }
+    Recoil* GetRecoil() override { return this; }
+    CableReceiverForms* GetCableReceiverForms() override { return this; }
+
     // ---- What the pages read -------------------------------------------------
     profiles::CMouseProfiledata& Profile() { return profile_; }
-    std::vector<profiles::KeyListEntry> GetKeyList() const override { return keyList_; }
-    // The key list the next WriteCurrentKeyTable sends; also put into the
-    // profile document (saved by SaveProfileData).
-    void SetKeyList(std::vector<profiles::KeyListEntry> keys);
+    KeyTable& Keys() { return keys_; }
+    const KeyTable& Keys() const { return keys_; }
+    // Shorthands of Keys().
+    std::vector<profiles::KeyListEntry> GetKeyList() const { return keys_.GetKeyList(); }
+    void SetKeyList(std::vector<profiles::KeyListEntry> keys) { keys_.SetKeyList(std::move(keys)); }
+    std::vector<uint8_t> DeviceKeyTable() const { return keys_.DeviceKeyTable(); }
+    // The mouse's own map of its buttons to key-table slots.
     MouseKeyMap GetMouseKeyMap() const;
-    std::vector<uint8_t> DeviceKeyTable() const;  // 3 x slots bytes as read
-    // Sensor, DPI step, slider positions and lowest DPI of the last
-    // information block; the conversions the DPI sliders and edits use.
-    MouseDpiFacts DpiFacts() const;
-    // The active DPI stage as last read or reported by the mouse (any thread).
-    int ActiveDpiStage() const { return activeDpiStage_.load(); }
-    size_t MacroCount() const;
-    std::vector<int> MacrosInUse() const;
     uint64_t EffectFrameCount() const { return effectFrames_.load(); }
-    // The last two arguments of WriteSettings(profile, active): the screen
-    // size the main window passes.
-    void SetScreenSize(uint16_t width, uint16_t height);
 
-    // ---- Interfaces ----------------------------------------------------------
-    // Makes `path` (the cable's or the receiver's vendor interface) the one
-    // the mouse is driven through in place of the one in use, then reads the
-    // mouse anew (the other form arrived, or the form in use left while the
-    // other stays). False when it cannot be opened: the object is offline then.
-    bool UseCommandInterface(const std::string& path, bool wireless);
-    // One form left (its interfaces are gone): its notification interface is
-    // closed, and when it was the form in use the object goes offline until
-    // UseCommandInterface gives it the other form.
-    void DropForm(bool wireless);
+    // ---- CableReceiverForms ----------------------------------------------------
+    bool UseCommandInterface(const std::string& path, bool wireless) override;
+    void DropForm(bool wireless) override;
 
     // ---- Operations ----------------------------------------------------------
     void OnOpened() override;
     void OnSyncRequest() override;
-    void RefreshPowerStatus() override;
-    bool IsReachable() override;
+    void RefreshPowerStatus() override { ReportChannelPowerStatus(); }
+    bool IsReachable() override { return ReachableBehindReceiver(); }
     int LoadProfileToPages() override;
     int ApplyProfileLighting() override;
     void RefreshPages() override;
-    void ReloadProfile() override;
-    void SaveProfileData() override;
-    void LoadLightingFile() override;
-    std::string GetProfileName() const override;
+    void SaveProfileData() override { CUlviraUSBDevice::SaveProfileData(); }
+    WriteResult SwitchToSelectedProfile() override;
 
     // Reads the active profile and its settings block (when open and in reach).
     void ReadSettings();
@@ -87,50 +80,47 @@ public:
     // only when every packet and EndConfig were confirmed (Code() 1). NotSent
     // for a closed channel or bad arguments, OutOfReach when the wireless
     // gate stops it (before or in the middle of the sequence).
-    WriteResult WriteSettings(int profile, int active, int value, int width, int height);
+    WriteResult WriteSettings(int profile, int active, int value, int width, int height) override;
     WriteResult WriteSettings(int profile, int active) override;
-    WriteResult WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) override;
-    WriteResult WriteCurrentKeyTable(int profile) override { return WriteKeyTable(profile, keyList_); }
-    // Written with Code() kMacrosWritten; NotSent with kMacroImageFailed when
-    // the image could not be built; TooLarge with the number of macro events
-    // to drop plus one when the macros do not fit (nothing is sent then).
-    WriteResult WriteMacros(const std::vector<int>& macroNumbers) override;
-    void CheckMacroKeys() override;
     // Sends the four recoil patterns of the data folder as one image.
-    WriteResult WriteRecoil();
+    WriteResult WriteRecoil() override;
     // Sends the loaded profile after a profile switch: macros, key table,
     // settings, each only after the one before it was written.
     WriteResult WriteProfileToDevice();
 
+    // ---- MouseSettings ---------------------------------------------------------
+    std::vector<profiles::DpiStage> GetDpiStages() override { return profile_.GetDpiStages(); }
+    void SetDpiStages(const std::vector<profiles::DpiStage>& stages) override { profile_.SetDpiStages(stages); }
+    int GetActiveDpiStage() const override { return profile_.GetActiveDpiStage(); }
+    void SetActiveDpiStage(int stage) override { profile_.SetActiveDpiStage(stage); }
+    int ActiveDpiStage() const override { return activeDpiStage_.load(); }
+    profiles::MouseSystemStages GetMouseSystemStages() override { return profile_.GetMouseSystemStages(); }
+    void SetMouseSystemStages(const profiles::MouseSystemStages& stages) override {
+        profile_.SetMouseSystemStages(stages);
+    }
+    MouseDpiFacts DpiFacts() const override;
+    void SetScreenSize(uint16_t width, uint16_t height) override;
+
     void SetLightingSettings(const LightingSettings& settings) override;
 
 protected:
+    profiles::CBasicProfiledata* ProfileDocument() override { return &profile_; }
+    void OnProfileReloaded() override;
+    // Open, and a wireless mouse in reach.
+    WriteResult WriteGate() override;
     std::chrono::milliseconds LightingStep(uint32_t& counter) override;
     void HandleNotification(uint16_t code, int type) override;
 
 private:
     // False when a wireless mouse is out of reach: nothing may be sent.
     bool InReach();
-    // Written while the channel is open and the mouse in reach; otherwise
-    // what stops the write (NotSent, OutOfReach).
-    WriteResult Gate();
-    // BeginConfig, `send` (one channel command), EndConfig, with the gate
-    // before each command; the bracket is always closed.
-    WriteResult SendInSession(const std::function<int()>& send);
-    bool ReadOut();
-    bool RefreshInfoBlock();
     void RememberDpiColours();
     Rgb DpiColour() const;
 
     profiles::CMouseProfiledata profile_;
-    std::vector<profiles::KeyListEntry> keyList_;
+    KeyTable keys_;
     uint16_t screenWidth_ = 0;
     uint16_t screenHeight_ = 0;
-
-    mutable std::mutex keyMapMutex_;  // map and table: UI thread writes, workers read
-    MouseKeyMap keyMap_{};
-    std::array<uint8_t, kMouseKeyTableBytes> deviceKeyTable_{};
-    size_t slotCount_ = 0;
 
     std::atomic<int> activeDpiStage_{0};
     // A stage the mouse reported on a worker thread, for the profile (UI thread).

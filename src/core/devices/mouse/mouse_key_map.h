@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/devices/keyboard/keyboard_key_maps.h"
+#include "core/devices/common/key_table_encoding.h"
 #include "core/keycodes/mouse_layout_key_table.h"
 
 namespace pinecrest::devices {

@@ -27,27 +27,22 @@ bool Failed(int result) { return result != channel::kResultOk; }
 }  // namespace
 
 CUlviraMousePadDevice::CUlviraMousePadDevice(DeviceEnvironment environment)
-    : CUlviraUSBDevice(std::move(environment)) {
-    SetFamilyType(kFamilyMousePad);
-    SetLightCount(kPadLights);
-    SetKeyCount(0);
-}
+    : CUlviraUSBDevice(std::move(environment), Family::MousePad) {}
 
 CUlviraMousePadDevice::~CUlviraMousePadDevice() {
     // The threads call into this object; they end before its members do.
-    StopAllThreads();
+    ShutDown();
 }
 
 void CUlviraMousePadDevice::OnOpened() {
     if (channel_.IsOpen()) {
-        channel_.BeginConfig();
+        ConfigSession session(channel_);
         std::array<uint8_t, channel::kDeviceInfoSize> info{};
         if (Failed(channel_.ReadDeviceInfo(info))) {
             Trace("mouse pad read-out: no information block");
         } else {
             SetInfoBlock(info);
         }
-        channel_.EndConfig();
     }
     LoadProfileToPages();
     RefreshPages();
@@ -84,10 +79,6 @@ WriteResult CUlviraMousePadDevice::WriteSettings(int profile, int /*active*/) {
     return ReportWrite(WriteResult::FromChannel(sent).AndThen(session.Finish()));
 }
 
-void CUlviraMousePadDevice::LoadLightingFile() {
-    LoadLightConfigInto(profile_);
-}
-
 int CUlviraMousePadDevice::LoadProfileToPages() {
     LoadLightingFile();
     LoadSelectedProfileInto(profile_);
@@ -105,26 +96,6 @@ int CUlviraMousePadDevice::ApplyProfileLighting() {
     userEffect_.SetFrames(std::move(frames), WorkerClock().Now());
     restartEffect_.store(true);
     return 1;
-}
-
-void CUlviraMousePadDevice::ReloadProfile() {
-    const std::filesystem::path templatePath = TemplatePath();
-    profile_.SetTemplatePath(templatePath);
-    profile_.LoadProfile(templatePath);
-    ApplyProfileLighting();
-    SaveProfileData();
-    RefreshPages();
-}
-
-void CUlviraMousePadDevice::SaveProfileData() {
-    if (!profile_.SaveProfile()) Trace("mouse pad profile not saved");
-}
-
-std::string CUlviraMousePadDevice::GetProfileName() const {
-    const int index = profileStore_.GetCurSelIndex();
-    const auto& names = profileStore_.Names();
-    if (index < 0 || static_cast<size_t>(index) >= names.size()) return {};
-    return names[static_cast<size_t>(index)];
 }
 
 void CUlviraMousePadDevice::SetLightingSettings(const LightingSettings& settings) {

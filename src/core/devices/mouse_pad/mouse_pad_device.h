@@ -19,8 +19,6 @@
 
 namespace pinecrest::devices {
 
-inline constexpr std::chrono::milliseconds kPadSyncRequestDelay{500};
-
 class CUlviraMousePadDevice : public CUlviraUSBDevice {
 public:
     explicit CUlviraMousePadDevice(DeviceEnvironment environment);
@@ -34,13 +32,8 @@ public:
     void OnOpened() override;
     // Reads the settings and reports the active profile (OnSettingsResynced).
     void OnSyncRequest() override;
-    std::chrono::milliseconds SyncRequestDelay() const override { return kPadSyncRequestDelay; }
     int LoadProfileToPages() override;
     int ApplyProfileLighting() override;
-    void ReloadProfile() override;
-    void SaveProfileData() override;
-    void LoadLightingFile() override;
-    std::string GetProfileName() const override;
 
     void ReadSettings();
     // Sends the kept block for `profile` in one BeginConfig ... EndConfig
@@ -51,6 +44,7 @@ public:
     void SetLightingSettings(const LightingSettings& settings) override;
 
 protected:
+    profiles::CBasicProfiledata* ProfileDocument() override { return &profile_; }
     std::chrono::milliseconds LightingStep(uint32_t& counter) override;
     void HandleNotification(uint16_t code, int type) override;
 

@@ -92,23 +92,42 @@ protected:
     DeviceEnvironment env;
 };
 
-TEST_F(DeviceBase, DefinitionComesFromTheDetectionTables) {
-    CUlviraUSBDevice device(env);
-    EXPECT_FALSE(device.DefineFromTables(4));
-    ASSERT_TRUE(device.DefineFromTables(0));  // the mouse row
-    EXPECT_EQ(device.KindWord(), "mouse");
-    EXPECT_EQ(device.LightCount(), 15);
-    EXPECT_EQ(device.KeyCount(), 11);
-    EXPECT_EQ(device.GetFamilyNumber(), 1);
-    EXPECT_EQ(device.PowerDisplay(), 1);
-    EXPECT_EQ(device.TemplatePath(), fs::path("DefaultData") / "mouse.Json");
-    EXPECT_EQ(device.SelectedKey(), kNoKeySelected);
-    EXPECT_EQ(device.GetFunctionPage(), 1);
-    EXPECT_EQ(device.HostLighting(), 1);
+TEST_F(DeviceBase, DefinitionComesFromTheFamilyTraits) {
+    struct Case {
+        Family family;
+        const char* kindWord;
+        int lights;
+        int keys;
+        int familyNumber;
+        bool showsPower;
+    };
+    const Case cases[] = {
+        {Family::Keyboard, "keyboard", 170, 170, 0, false},
+        {Family::Mouse, "mouse", 15, 11, 1, true},
+        {Family::MousePad, "MousePad", 15, 0, 2, false},
+        {Family::Headset, "HD", 13, 0, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kindWord);
+        CUlviraUSBDevice device(env, c.family);
+        EXPECT_EQ(device.GetFamily(), c.family);
+        EXPECT_EQ(device.KindWord(), c.kindWord);
+        EXPECT_EQ(device.LightCount(), c.lights);
+        EXPECT_EQ(device.KeyCount(), c.keys);
+        EXPECT_EQ(device.FamilyNumber(), c.familyNumber);
+        EXPECT_EQ(device.Traits().showsPower, c.showsPower);
+        EXPECT_EQ(device.TemplatePath(), fs::path("DefaultData") / (std::string(c.kindWord) + ".Json"));
+        EXPECT_EQ(device.SelectedKey(), kNoKeySelected);
+        EXPECT_EQ(device.GetFunctionPage(), 1);
+        EXPECT_EQ(device.HostLighting(), 1);
+        // The base has no family capabilities; the drivers add theirs.
+        EXPECT_EQ(device.GetKeyAssignments(), nullptr);
+        EXPECT_EQ(device.GetMouseSettings(), nullptr);
+    }
 }
 
 TEST_F(DeviceBase, LightRecordWordsUnpackInByteOrder) {
-    CUlviraUSBDevice device(env);
+    CUlviraUSBDevice device(env, Family::MousePad);
     device.SetLightCount(3);
     device.SetLightRecord(2, 0x04030201u, 0x08070605u);
     EXPECT_EQ(device.GetLightRecord(2), (LightRecord{1, 2, 3, 4, 5, {6, 7, 8}}));
@@ -118,7 +137,7 @@ TEST_F(DeviceBase, LightRecordWordsUnpackInByteOrder) {
 
 TEST_F(DeviceBase, FunctionPagesByType) {
     struct Case {
-        int family;  // 0 base, 1 keyboard
+        int family;  // 0 mouse pad, 1 keyboard
         int type;
         FunctionPageSelection expected;
     };
@@ -129,10 +148,8 @@ TEST_F(DeviceBase, FunctionPagesByType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "family " << c.family << " type " << c.type);
-        CUlviraUSBDevice base(env);
-        struct Keyboard : CUlviraUSBDevice {
-            Keyboard(DeviceEnvironment e) : CUlviraUSBDevice(std::move(e)) { SetFamilyType(kFamilyKeyboard); }
-        } keyboard(env);
+        CUlviraUSBDevice base(env, Family::MousePad);
+        CUlviraUSBDevice keyboard(env, Family::Keyboard);
         CUlviraUSBDevice& device = c.family == 1 ? static_cast<CUlviraUSBDevice&>(keyboard) : base;
         const FunctionPageSelection got = device.SetFunctionPage(c.type);
         EXPECT_EQ(got.functionPage, c.expected.functionPage);
@@ -144,10 +161,8 @@ TEST_F(DeviceBase, FunctionPagesByType) {
 
 TEST_F(DeviceBase, HostLightingIsAnnouncedToKeyboardsOnly) {
     const auto kb = bus->Plug(sim::SimDeviceKind::KeyboardWired);
-    struct Keyboard : CUlviraUSBDevice {
-        Keyboard(DeviceEnvironment e) : CUlviraUSBDevice(std::move(e)) { SetFamilyType(kFamilyKeyboard); }
-    } keyboard(env);
-    CUlviraUSBDevice other(env);
+    CUlviraUSBDevice keyboard(env, Family::Keyboard);
+    CUlviraUSBDevice other(env, Family::Mouse);
     ASSERT_TRUE(keyboard.OpenCommandInterface(bus->CommandPath(kb), false));
     ASSERT_TRUE(other.OpenCommandInterface(bus->CommandPath(kb), false));
     other.SetHostLighting(1);

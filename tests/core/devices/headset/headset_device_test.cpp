@@ -52,7 +52,6 @@ TEST_F(HeadsetFixture, WithoutTheAudioLibraryTheHeadsetStillOpens) {
     env.workerClock = &workerClock;
     env.roots = DataRoots{scratch / "user", ProgramFolder() / kDefaultDataFolderName};
     CUlviraHS6533Device other(env, missing);
-    ASSERT_TRUE(other.DefineFromTables(kHeadsetFamilyRow));
     other.BindControls();
     ASSERT_TRUE(other.OpenCommandInterface(bus->CommandPath(headset), false));
     other.OnOpened();

@@ -31,7 +31,6 @@ void HeadsetFixture::SetUp() {
     env.workerClock = &workerClock;
     env.roots = DataRoots{scratch / "user", ProgramFolder() / kDefaultDataFolderName};
     device = std::make_unique<CUlviraHS6533Device>(env, *binding);
-    ASSERT_TRUE(device->DefineFromTables(kHeadsetFamilyRow));
     device->SetObserver(&observer);
 }
 

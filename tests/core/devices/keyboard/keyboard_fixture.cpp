@@ -32,7 +32,6 @@ void KeyboardFixture::MakeDevice() {
     env.workerClock = &workerClock;
     env.roots = DataRoots{scratch / "user", ProgramFolder() / kDefaultDataFolderName};
     device = std::make_unique<CUlviraKeyboardDevice>(env, 1234);
-    ASSERT_TRUE(device->DefineFromTables(1));  // the keyboard's row
     device->SetObserver(&observer);
 }
 

@@ -84,7 +84,7 @@ TEST_F(KeyboardOpening, ClosedChannelSendsNothingAndTheObjectStaysUsable) {
     device->CloseInterfaces();
     bus->ClearTraffic();
     EXPECT_EQ(device->WriteSettings(0, 0).Status(), WriteStatus::NotSent);
-    EXPECT_EQ(device->WriteCurrentKeyTable(0).Status(), WriteStatus::NotSent);
+    EXPECT_EQ(device->Keys().WriteCurrentKeyTable(0).Status(), WriteStatus::NotSent);
     device->OnSyncRequest();
     device->RefreshPowerStatus();
     EXPECT_FALSE(device->IsReachable());

@@ -37,12 +37,12 @@ TEST_F(KeyboardWrites, MacroKeysGetDenseIndicesInKeyOrder) {
     keys[10].assignment = {type::kMacroMode, 7, 1};
     keys[20].assignment = {type::kMacroRepeat, 7, 3};
     keys[25].assignment = {type::kMacroMode, 3, 0};
-    EXPECT_TRUE(device->WriteKeyTable(0, keys).IsWritten());
+    EXPECT_TRUE(device->Keys().WriteKeyTable(0, keys).IsWritten());
     EXPECT_EQ(WrittenAt(10), (KeyAssignment{type::kMacroMode, 0, 1}));
     EXPECT_EQ(WrittenAt(20), (KeyAssignment{type::kMacroRepeat, 0, 3}));
     EXPECT_EQ(WrittenAt(25), (KeyAssignment{type::kMacroMode, 1, 0}));
     device->SetKeyList(keys);
-    EXPECT_EQ(device->MacrosInUse(), (std::vector<int>{7, 3}));
+    EXPECT_EQ(device->Keys().MacrosInUse(), (std::vector<int>{7, 3}));
     // The whole write is one configuration bracket.
     EXPECT_FALSE(Firmware().InConfig());
     EXPECT_EQ(Firmware().WritesOutsideConfig(), 0u);
@@ -54,7 +54,7 @@ TEST_F(KeyboardWrites, KeyWhoseMacroIsGoneIsWrittenWithItsDefaultCode) {
     auto keys = Keys();
     keys[12].assignment = {type::kMacroMode, 12, 0};
     keys[13].assignment = {type::kMacroMode, 9, 0};
-    ASSERT_TRUE(device->WriteKeyTable(0, keys).IsWritten());
+    ASSERT_TRUE(device->Keys().WriteKeyTable(0, keys).IsWritten());
     EXPECT_EQ(WrittenAt(12), keys[12].defaultAssignment);
     EXPECT_EQ(WrittenAt(13), (KeyAssignment{type::kMacroMode, 0, 0}));
 }
@@ -67,13 +67,13 @@ TEST_F(KeyboardWrites, CheckMacroKeysGivesLostMacroKeysTheirDefaultAndRewritesTh
     keys[6].assignment = {type::kMacroMode, 4, 0};
     device->SetKeyList(keys);
     bus->ClearTraffic();
-    device->CheckMacroKeys();
+    device->Keys().CheckMacroKeys();
     EXPECT_EQ(device->GetKeyList()[6].assignment, keys[6].defaultAssignment);
     EXPECT_EQ(device->GetKeyList()[5].assignment, keys[5].assignment);
     EXPECT_EQ(WrittenAt(6), keys[6].defaultAssignment);
     // Nothing lost: nothing written.
     bus->ClearTraffic();
-    device->CheckMacroKeys();
+    device->Keys().CheckMacroKeys();
     EXPECT_TRUE(TransfersOf(keyboard, C(Command::WriteKeyTable)).empty());
 }
 
@@ -81,17 +81,17 @@ TEST_F(KeyboardWrites, SecondLayerGoesToItsOwnTable) {
     Open();
     auto keys = Keys();
     keys[0].assignment = {type::kKeyboard, 0, 0x29 + 1};
-    EXPECT_TRUE(device->WriteKeyTable2(0, keys).IsWritten());
+    EXPECT_TRUE(device->Keys().WriteKeyTable2(0, keys).IsWritten());
     const auto table2 = Firmware().KeyTable2();
     const size_t slot = SlotOf(0);
     EXPECT_EQ(table2[3 * slot + 2], 0x2A);
-    EXPECT_EQ(device->WriteKeyTable(1, keys).Code(), channel::kResultWrongProfile);
+    EXPECT_EQ(device->Keys().WriteKeyTable(1, keys).Code(), channel::kResultWrongProfile);
 }
 
 TEST_F(KeyboardWrites, MacroImageHoldsHeaderOffsetsAndEncodedEvents) {
     WriteMacros(3, {10, 0, 5});
     Open();
-    ASSERT_TRUE(device->WriteMacros({0, 1, 2}).IsWritten());
+    ASSERT_TRUE(device->Keys().WriteMacros({0, 1, 2}).IsWritten());
     const auto memory = Firmware().MacroMemory();
     ASSERT_GE(memory.size(), 94u);
     auto u16 = [&](size_t at) { return memory[at] | (memory[at + 1] << 8); };
@@ -120,7 +120,7 @@ TEST_F(KeyboardWrites, MacrosBeyondCapacityReportTheStepsToDropAndSendNothing) {
     Open();
     const uint32_t before = Firmware().CommandCount(C(Command::WriteMacroData));
     // 16 + 6 + 160 = 182 bytes: 54 too many, 13 events and one more.
-    EXPECT_EQ(device->WriteMacros({0}), WriteResult::TooLarge(14));
+    EXPECT_EQ(device->Keys().WriteMacros({0}), WriteResult::TooLarge(14));
     EXPECT_EQ(Firmware().CommandCount(C(Command::WriteMacroData)), before);
     EXPECT_EQ(observer.Read([&] { return observer.messages; }),
               (std::vector<std::pair<DeviceMessage, int>>{{DeviceMessage::MacroMemoryFull, 14}}));

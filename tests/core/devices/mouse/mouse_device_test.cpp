@@ -98,8 +98,8 @@ TEST_F(MouseDriver, AWirelessMouseOutOfReachReceivesNothing) {
     bus->ClearTraffic();
 
     EXPECT_EQ(device->WriteSettings(0, 0).Status(), WriteStatus::OutOfReach);
-    EXPECT_EQ(device->WriteCurrentKeyTable(0).Status(), WriteStatus::OutOfReach);
-    EXPECT_EQ(device->WriteMacros({0}).Status(), WriteStatus::OutOfReach);
+    EXPECT_EQ(device->Keys().WriteCurrentKeyTable(0).Status(), WriteStatus::OutOfReach);
+    EXPECT_EQ(device->Keys().WriteMacros({0}).Status(), WriteStatus::OutOfReach);
     EXPECT_EQ(device->WriteRecoil().Status(), WriteStatus::OutOfReach);
     device->OnSyncRequest();
 
@@ -121,7 +121,7 @@ TEST_F(MouseDriver, KeyTableWritesEachButtonIntoItsOwnSlot) {
     keys[1].assignment = {0x20, 0, 0x04};   // right button types "a"
     keys[10].assignment = {0x10, 4, 0};     // fire key becomes a middle click
     device->SetKeyList(keys);
-    ASSERT_TRUE(device->WriteCurrentKeyTable(0).IsWritten());
+    ASSERT_TRUE(device->Keys().WriteCurrentKeyTable(0).IsWritten());
     const std::vector<uint8_t> table = Firmware().KeyTable();
     const size_t right = sim::MouseFactorySlotOfButton(1);
     const size_t fire = sim::MouseFactorySlotOfButton(10);
@@ -147,10 +147,10 @@ TEST_F(MouseDriver, MacroKeysGetDenseIndicesAndTheImageIsSent) {
     std::vector<profiles::KeyListEntry> keys = device->GetKeyList();
     keys[3].assignment = {0x70, 2, 0};  // macro 2 on the forward button
     device->SetKeyList(keys);
-    const std::vector<int> inUse = device->MacrosInUse();
+    const std::vector<int> inUse = device->Keys().MacrosInUse();
     ASSERT_EQ(inUse, (std::vector<int>{2}));
-    ASSERT_TRUE(device->WriteMacros(inUse).IsWritten());
-    ASSERT_TRUE(device->WriteCurrentKeyTable(0).IsWritten());
+    ASSERT_TRUE(device->Keys().WriteMacros(inUse).IsWritten());
+    ASSERT_TRUE(device->Keys().WriteCurrentKeyTable(0).IsWritten());
     const std::vector<uint8_t> image = Firmware().MacroMemory();
     EXPECT_EQ(image[0] | (image[1] << 8), 0x55AA);
     EXPECT_EQ(image[4], 1);  // one macro
@@ -263,7 +263,7 @@ TEST_F(MouseDriver, LostMacroKeysFallBackToTheirDefault) {
     std::vector<profiles::KeyListEntry> keys = device->GetKeyList();
     keys[4].assignment = {0x70, 7, 0};  // a macro the list does not have
     device->SetKeyList(keys);
-    device->CheckMacroKeys();
+    device->Keys().CheckMacroKeys();
     EXPECT_EQ(device->GetKeyList()[4].assignment, keys[4].defaultAssignment);
     const size_t slot = sim::MouseFactorySlotOfButton(4);
     EXPECT_EQ(Firmware().KeyTable()[3 * slot], keys[4].defaultAssignment.type);
