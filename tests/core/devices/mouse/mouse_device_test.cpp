@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/devices/mouse/mouse_recoil.h"
 #include "core/macros/macro_store.h"
@@ -112,6 +113,41 @@ TEST_F(MouseDriver, AWirelessMouseOutOfReachReceivesNothing) {
     bus->SetReachable(rx, true);
     EXPECT_TRUE(device->WriteSettings(0, 0).IsWritten());
     EXPECT_FALSE(SentOn(rx, cmd::kWriteParams).empty());
+}
+
+// The reach is checked again inside the configuration bracket; a mouse that
+// leaves the receiver's reach there must still be told the bracket is over,
+// or it stays in its configuration state until it is unplugged.
+TEST_F(MouseDriver, WritesEndTheConfigurationWhenTheMouseLeavesReachInsideIt) {
+    struct Case {
+        const char* name;
+        std::function<WriteResult(CUlviraMouseDevice&)> write;
+    };
+    const Case cases[] = {
+        {"key table", [](CUlviraMouseDevice& d) { return d.Keys().WriteCurrentKeyTable(0); }},
+        {"recoil", [](CUlviraMouseDevice& d) { return d.WriteRecoil(); }},
+    };
+    const auto rx = PlugReceiver();
+    Open(rx, true);
+    ASSERT_TRUE(SaveRecoilPattern(device->DataFolder(), 0, std::vector<macros::MacroEvent>(3)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus->ClearTraffic();
+        // Link questions: before the write, before the bracket, then the one
+        // inside it goes unanswered.
+        bus->SetFaults(rx, {.writeFails = true, .firstPacket = 2, .packetCount = 1, .onlyCommand = cmd::kQueryLink});
+        EXPECT_EQ(c.write(*device).Status(), WriteStatus::OutOfReach);
+        bus->ClearFaults(rx);
+        const std::vector<Sent> begins = SentOn(rx, cmd::kBegin);
+        const std::vector<Sent> ends = SentOn(rx, cmd::kEnd);
+        EXPECT_EQ(begins.size(), 1u);
+        EXPECT_EQ(ends.size(), begins.size());
+        const std::vector<Sent> sent = SentOn(rx);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().command, cmd::kEnd);
+        EXPECT_TRUE(SentOn(rx, cmd::kWriteKeyTable).empty());
+        EXPECT_TRUE(SentOn(rx, cmd::kRecoil).empty());
+    }
 }
 
 TEST_F(MouseDriver, KeyTableWritesEachButtonIntoItsOwnSlot) {
