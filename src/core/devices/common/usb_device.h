@@ -165,7 +165,6 @@ public:
     // notification thread of that type; an interface of that type that is
     // already open is closed first.
     bool OpenNotificationInterface(const std::string& path, int type);
-    bool ReopenNotificationInterface(const std::string& path, int type) { return OpenNotificationInterface(path, type); }
     void CloseNotificationInterface(int type);
     bool IsNotificationOpen(int type) const;
     void StopNotificationThread(int type);
@@ -207,8 +206,8 @@ public:
     void SelectKey(int index) { selectedKey_.store(index); }
     int SelectedKey() const { return selectedKey_.load(); }
 
-    virtual FunctionPageSelection SetFunctionPage(int type);
-    virtual int GetFunctionPage() const { return functionPage_; }
+    FunctionPageSelection SetFunctionPage(int type);
+    int GetFunctionPage() const { return functionPage_; }
 
     // Whether the host drives the lighting; a keyboard is told so at once.
     void SetHostLighting(int flag);
@@ -248,7 +247,7 @@ public:
     virtual void LoadLightingFile();
     virtual std::string GetProfileName() const;
     // Reloads the macro names and the lighting mode lists of the family.
-    virtual void LoadNameLists();
+    void LoadNameLists();
 
 protected:
     friend class KeyTable;
