@@ -136,7 +136,9 @@ public:
     // An operation runs on the worker: it may call the device's exchanges
     // (OnOpened, OnSyncRequest, WriteSettings, a capability's writes,
     // IsReachable, RefreshPowerStatus) but must not touch widgets; its
-    // completion does that on the poster's thread.
+    // completion does that on the poster's thread. Those exchanges also load
+    // and save the profile document, which has no lock of its own: a page
+    // shows it is busy and leaves the document alone until the completion.
     DeviceWorker& Worker() { return worker_; }
 
     // Not owned; may be null. Set before the threads start.
