@@ -81,13 +81,15 @@ void DeviceWorker::Run(std::stop_token stop) {
             operationStop = current_.get_token();
         }
         const int result = item.operation ? item.operation(operationStop) : 0;
+        // Handed on before the worker counts as idle, so whoever waits for it
+        // (Idle, WaitForRunning) finds the completion already delivered.
+        Deliver(std::move(item.completion), OperationOutcome{result, false});
         {
             std::lock_guard lock(mutex_);
             running_ = false;
             ++completed_;
         }
         idle_.notify_all();
-        Deliver(std::move(item.completion), OperationOutcome{result, false});
     }
 }
 

@@ -65,7 +65,8 @@ public:
     // True on the worker's own thread (inside an operation).
     bool OnWorkerThread() const { return std::this_thread::get_id() == workerId_.load(); }
 
-    // Operations queued or running.
+    // Operations queued or running; an operation counts as running until its
+    // completion has been handed on.
     size_t Pending() const;
     bool Idle() const { return Pending() == 0; }
     // Operations that ran to their end so far.
