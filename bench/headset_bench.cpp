@@ -5,10 +5,10 @@
 #include <array>
 #include <chrono>
 
-#include "core/devices/headset_effects.h"
-#include "core/devices/headset_frame_player.h"
-#include "core/devices/headset_light_passes.h"
-#include "core/devices/headset_light_report.h"
+#include "core/devices/headset/headset_effects.h"
+#include "core/devices/headset/headset_frame_player.h"
+#include "core/devices/headset/headset_light_passes.h"
+#include "core/devices/headset/headset_light_report.h"
 #include "core/devices/lighting/base_renderers.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The keyboard driver's running costs: CPU of one lighting thread with the
-// main window shown and hidden, and the frame rate of the host-driven colour
-// stream against the simulated keyboard with a full-speed USB latency.
+// main window shown and hidden, the frame rate of the host-driven colour
+// stream against the simulated keyboard with a full-speed USB latency, and how
+// long a removal takes while the device worker waits on a silent keyboard
+// (the goal: within 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -12,8 +14,8 @@
 #include <random>
 #include <thread>
 
-#include "core/devices/data_folders.h"
-#include "core/devices/keyboard_device.h"
+#include "core/devices/common/data_folders.h"
+#include "core/devices/keyboard/keyboard_device.h"
 #include "sim/sim_hid_bus.h"
 
 namespace {
@@ -39,7 +41,6 @@ struct OpenKeyboard {
         env.backend = bus;
         env.roots = devices::DataRoots{scratch, devices::ProgramFolder() / devices::kDefaultDataFolderName};
         device = std::make_unique<devices::CUlviraKeyboardDevice>(env, 1);
-        device->DefineFromTables(1);
         ok = device->OpenCommandInterface(bus->CommandPath(id), wireless);
         firmware = bus->Firmware(id);
         if (ok) device->OnOpened();
@@ -149,6 +150,38 @@ void BM_StopWithSilentKeyboard(benchmark::State& state) {
     state.counters["worst_ms"] = worstMs;
 }
 BENCHMARK(BM_StopWithSilentKeyboard)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each iteration: a settings write on the worker waits for a reply that never
+// comes; CloseInterfaces must drop the queue and get the write back at once.
+void BM_CloseDuringSilentExchange(benchmark::State& state) {
+    OpenKeyboard k(0us);
+    if (!k.ok) {
+        state.SkipWithError("keyboard not opened");
+        return;
+    }
+    const auto id = k.bus->Plug(sim::SimDeviceKind::KeyboardWired);
+    double worstMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        k.device->CloseInterfaces();
+        k.device->OpenCommandInterface(k.bus->CommandPath(id), false);
+        k.bus->SetFaults(id, {.noReply = true});
+        devices::CUlviraKeyboardDevice* device = k.device.get();
+        device->Worker().Post([device](std::stop_token) { return device->WriteSettings(0, 0).Code(); });
+        device->Worker().Post([](std::stop_token) { return 0; });
+        while (!device->Channel().IsBusy()) std::this_thread::sleep_for(100us);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        device->CloseInterfaces();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        worstMs = std::max(worstMs, ms);
+        state.PauseTiming();
+        k.bus->ClearFaults(id);
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worstMs;
+}
+BENCHMARK(BM_CloseDuringSilentExchange)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <random>
 
-#include "core/devices/mouse_effects.h"
-#include "core/devices/mouse_pad_effects.h"
+#include "core/devices/mouse/mouse_effects.h"
+#include "core/devices/mouse_pad/mouse_pad_effects.h"
 
 namespace {
 

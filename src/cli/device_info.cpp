@@ -14,6 +14,7 @@
 #include "cli/device_listing.h"
 #include "core/channel/command_channel.h"
 #include "core/detection/interface_presence.h"
+#include "core/devices/common/family_traits.h"
 
 namespace pinecrest::cli {
 
@@ -83,7 +84,7 @@ int PrintDeviceInfo(const std::shared_ptr<hid::IHidBackend>& backend, const std:
         path = e.path;
     }
     if (!found) {
-        err << "No " << detection::KindWordOf(*family) << " found. If one is plugged in, check that its hidraw "
+        err << "No " << devices::TraitsOf(*family).kindWord << " found. If one is plugged in, check that its hidraw "
                "nodes are readable and writable by you.\n";
         return kExitNoDevice;
     }
@@ -101,11 +102,11 @@ int PrintDeviceInfo(const std::shared_ptr<hid::IHidBackend>& backend, const std:
     channel.SetOpen(false);
     channel.CloseInterfaces();
     if (result != channel::kResultOk) {
-        err << "pinecrestctl: the " << detection::KindWordOf(*family)
+        err << "pinecrestctl: the " << devices::TraitsOf(*family).kindWord
             << " did not return its information block (result " << result << ")\n";
         return kExitDeviceError;
     }
-    out << detection::KindWordOf(*family) << " at " << path << (found->wireless ? " (wireless)" : " (cabled)") << "\n";
+    out << devices::TraitsOf(*family).kindWord << " at " << path << (found->wireless ? " (wireless)" : " (cabled)") << "\n";
     PrintBlock(out, block);
     return kExitOk;
 }

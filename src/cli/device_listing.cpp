@@ -8,6 +8,7 @@
 #include "cli/cli_app.h"
 #include "core/detection/detection_pass.h"
 #include "core/detection/device_tables.h"
+#include "core/devices/common/family_traits.h"
 
 namespace pinecrest::cli {
 
@@ -83,7 +84,7 @@ int ListDevices(const std::shared_ptr<hid::IHidBackend>& backend, std::ostream& 
         if (!e.present || e.row.role != detection::kRoleVendor) continue;
         auto r = detection::ResolveDevice(list, i);
         if (!r || !shown.insert(r->identityEntry).second) continue;
-        const auto& family = detection::kFamilyTable[r->familyRow];
+        const auto& family = devices::TraitsOf(detection::kFamilyTable[r->familyRow].family);
         const auto& model = detection::kModelTable[r->familyRow];
         out << "  " << std::left << std::setw(10) << family.kindWord << std::right << model.brand << " " << model.modelCode << "  "
             << (r->wireless ? "wireless (receiver)" : "cabled") << "\n";

@@ -4,8 +4,8 @@
 #include <QStackedWidget>
 
 #include "core/detection/detection_pass.h"
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/device_list/device_list.h"
 #include "ui/device_list/device_source.h"
@@ -41,18 +41,18 @@ protected:
     }
 
     CDeviceList& List() { return window_->DeviceList(); }
-    int FamilyOfCurrent() {
+    std::optional<devices::Family> FamilyOfCurrent() {
         CUlviraUSBDevice* device = List().CurrentDevice();
-        return device ? device->FamilyType() : 0;
+        return device ? std::optional(device->GetFamily()) : std::nullopt;
     }
-    CDeviceOptionUI* EntryOfFamily(int family) {
+    CDeviceOptionUI* EntryOfFamily(devices::Family family) {
         for (int i = 0; i < List().EntryCount(); ++i) {
             CDeviceOptionUI* entry = List().Entry(i);
-            if (entry->GetDevice() && entry->GetDevice()->FamilyType() == family) return entry;
+            if (entry->GetDevice() && entry->GetDevice()->GetFamily() == family) return entry;
         }
         return nullptr;
     }
-    bool Shown(int family) {
+    bool Shown(devices::Family family) {
         CDeviceOptionUI* entry = EntryOfFamily(family);
         return entry && entry->IsShown();
     }
@@ -70,7 +70,7 @@ TEST_F(DeviceListTest, FirstDeviceIsShownAndSelectedASecondDoesNotTakeTheSelecti
     EXPECT_EQ(List().CurrentDevice(), nullptr);
 
     bus_->Plug(SimDeviceKind::KeyboardWired);
-    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyKeyboard; }));
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::Family::Keyboard; }));
     EXPECT_FALSE(List().NoDeviceNoticeVisible());
     // The read-out's link state (connected) keeps the page, not the notice.
     ASSERT_TRUE(WaitFor([&] { return List().CurrentDevice()->InfoBlock()[7] == 0x34; }));
@@ -78,9 +78,9 @@ TEST_F(DeviceListTest, FirstDeviceIsShownAndSelectedASecondDoesNotTakeTheSelecti
     EXPECT_FALSE(List().NoDeviceNoticeVisible());
 
     bus_->Plug(SimDeviceKind::MousePad);
-    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyMousePad); }));
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::Family::MousePad); }));
     ProcessEvents(100);
-    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+    EXPECT_EQ(FamilyOfCurrent(), devices::Family::Keyboard);
     EXPECT_EQ(List().ShownCount(), 2);
     EXPECT_TRUE(List().SyncAvailable());
 }
@@ -89,11 +89,11 @@ TEST_F(DeviceListTest, UnplugingTheSelectedSelectsTheNextAndTheLastLeavesTheNoDe
     const auto keyboard = bus_->Plug(SimDeviceKind::KeyboardWired);
     const auto pad = bus_->Plug(SimDeviceKind::MousePad);
     ASSERT_TRUE(WaitFor([&] { return List().ShownCount() == 2; }));
-    ASSERT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+    ASSERT_EQ(FamilyOfCurrent(), devices::Family::Keyboard);
 
     bus_->Unplug(keyboard);
-    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::kFamilyKeyboard); }));
-    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyMousePad);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::Family::Keyboard); }));
+    EXPECT_EQ(FamilyOfCurrent(), devices::Family::MousePad);
     EXPECT_FALSE(List().NoDeviceNoticeVisible());
     EXPECT_FALSE(List().SyncAvailable());
 
@@ -104,18 +104,18 @@ TEST_F(DeviceListTest, UnplugingTheSelectedSelectsTheNextAndTheLastLeavesTheNoDe
 
     // The entry stays as an offline device and comes back on the next plug.
     bus_->Plug(SimDeviceKind::MousePad);
-    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyMousePad; }));
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::Family::MousePad; }));
 }
 
 TEST_F(DeviceListTest, MouseOnCableAndReceiverKeepsOneEntryAndPullingTheCableKeepsItShown) {
     const auto cable = bus_->Plug(SimDeviceKind::MouseWired);
-    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyMouse; }));
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::Family::Mouse; }));
     bus_->Plug(SimDeviceKind::MouseReceiver, bus_->Firmware(cable));
     ProcessEvents(700);  // the receiver's arrival and a link check
 
     int mouseEntries = 0;
     for (int i = 0; i < List().EntryCount(); ++i) {
-        if (List().Entry(i)->GetDevice()->FamilyType() == devices::kFamilyMouse) ++mouseEntries;
+        if (List().Entry(i)->GetDevice()->GetFamily() == devices::Family::Mouse) ++mouseEntries;
     }
     EXPECT_EQ(mouseEntries, 1);
     CUlviraUSBDevice* mouse = List().CurrentDevice();
@@ -125,7 +125,7 @@ TEST_F(DeviceListTest, MouseOnCableAndReceiverKeepsOneEntryAndPullingTheCableKee
     bus_->Unplug(cable);
     ASSERT_TRUE(WaitFor([&] { return mouse->Channel().IsOpen() && mouse->Channel().IsWireless(); }));
     ProcessEvents(700);
-    EXPECT_TRUE(Shown(devices::kFamilyMouse));
+    EXPECT_TRUE(Shown(devices::Family::Mouse));
     EXPECT_EQ(List().CurrentDevice(), mouse);
 }
 
@@ -134,31 +134,31 @@ TEST_F(DeviceListTest, ReceiverAloneShowsTheMouseOnceItAnswersAndHidesItWhenOutO
     auto firmware = bus_->Firmware(cable);
     bus_->Unplug(cable);
     const auto receiver = bus_->Plug(SimDeviceKind::MouseReceiver, firmware);
-    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyMouse); }));
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::Family::Mouse); }));
 
     bus_->SetReachable(receiver, false);
-    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::kFamilyMouse); }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::Family::Mouse); }, 6000));
     EXPECT_TRUE(List().NoDeviceNoticeVisible());
     bus_->SetReachable(receiver, true);
-    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyMouse); }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::Family::Mouse); }, 6000));
 
     // The cable arriving takes over from the receiver; leaving, it hands back.
-    CUlviraUSBDevice* mouse = EntryOfFamily(devices::kFamilyMouse)->GetDevice();
+    CUlviraUSBDevice* mouse = EntryOfFamily(devices::Family::Mouse)->GetDevice();
     ASSERT_TRUE(mouse->Channel().IsWireless());
     const auto cableAgain = bus_->Plug(SimDeviceKind::MouseWired, firmware);
     ASSERT_TRUE(WaitFor([&] { return !mouse->Channel().IsWireless() && mouse->Channel().IsOpen(); }));
     bus_->Unplug(cableAgain);
     ASSERT_TRUE(WaitFor([&] { return mouse->Channel().IsWireless() && mouse->Channel().IsOpen(); }));
     ProcessEvents(700);
-    EXPECT_TRUE(Shown(devices::kFamilyMouse));
+    EXPECT_TRUE(Shown(devices::Family::Mouse));
 }
 
 // A write the keyboard never confirms marks its entry; the profile on disk
 // keeps the change, and the next confirmed write takes the mark away.
 TEST_F(DeviceListTest, UnconfirmedWriteMarksTheEntryUntilTheNextWriteArrives) {
     const auto keyboard = bus_->Plug(SimDeviceKind::KeyboardWired);
-    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyKeyboard); }));
-    CDeviceOptionUI* entry = EntryOfFamily(devices::kFamilyKeyboard);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::Family::Keyboard); }));
+    CDeviceOptionUI* entry = EntryOfFamily(devices::Family::Keyboard);
     auto* device = dynamic_cast<devices::CUlviraKeyboardDevice*>(entry->GetDevice());
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(ShowsWriteFailure(entry));
@@ -184,27 +184,27 @@ TEST_F(DeviceListTest, PreviousAndNextMoveAmongShownEntriesWithoutWrapping) {
     bus_->Plug(SimDeviceKind::KeyboardWired);
     bus_->Plug(SimDeviceKind::MousePad);
     ASSERT_TRUE(WaitFor([&] { return List().ShownCount() == 2; }));
-    ASSERT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+    ASSERT_EQ(FamilyOfCurrent(), devices::Family::Keyboard);
 
     Click("device_select_next");
-    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyMousePad);
+    EXPECT_EQ(FamilyOfCurrent(), devices::Family::MousePad);
     Click("device_select_next");  // at the end: nothing happens
-    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyMousePad);
+    EXPECT_EQ(FamilyOfCurrent(), devices::Family::MousePad);
     Click("DEVICE_SELECT_PREV");
-    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+    EXPECT_EQ(FamilyOfCurrent(), devices::Family::Keyboard);
     Click("device_select_prev");
-    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+    EXPECT_EQ(FamilyOfCurrent(), devices::Family::Keyboard);
 }
 
 TEST_F(DeviceListTest, ClickingAnEntrySelectsItsDeviceAndItsPage) {
     bus_->Plug(SimDeviceKind::KeyboardWired);
     bus_->Plug(SimDeviceKind::MousePad);
     ASSERT_TRUE(WaitFor([&] { return List().ShownCount() == 2; }));
-    CDeviceOptionUI* pad = EntryOfFamily(devices::kFamilyMousePad);
+    CDeviceOptionUI* pad = EntryOfFamily(devices::Family::MousePad);
     test::Click(pad->SelectOption());
-    EXPECT_EQ(FamilyOfCurrent(), devices::kFamilyMousePad);
+    EXPECT_EQ(FamilyOfCurrent(), devices::Family::MousePad);
     EXPECT_TRUE(pad->IsDeviceSelected());
-    EXPECT_FALSE(EntryOfFamily(devices::kFamilyKeyboard)->IsDeviceSelected());
+    EXPECT_FALSE(EntryOfFamily(devices::Family::Keyboard)->IsDeviceSelected());
     EXPECT_EQ(List().CurrentPageWidget(), window_->FindControl<QStackedWidget>(QStringLiteral("device_switch"))
                                               ->currentWidget());
     test::Click(pad->SelectOption());  // a second click keeps it selected
@@ -213,14 +213,14 @@ TEST_F(DeviceListTest, ClickingAnEntrySelectsItsDeviceAndItsPage) {
 
 TEST_F(DeviceListTest, TheConsumerInterfaceReachesTheDevicesNotificationThread) {
     bus_->Plug(SimDeviceKind::KeyboardWired);
-    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyKeyboard; }));
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::Family::Keyboard; }));
     CUlviraUSBDevice* keyboard = List().CurrentDevice();
     ASSERT_TRUE(WaitFor([&] { return keyboard->IsNotificationOpen(devices::kNotificationCabled); }));
 }
 
 TEST_F(DeviceListTest, SettingsReportsFromTheDeviceWithinTheDelayCauseOneReRead) {
     const auto keyboard = bus_->Plug(SimDeviceKind::KeyboardWired);
-    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyKeyboard; }));
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::Family::Keyboard; }));
     CUlviraUSBDevice* device = List().CurrentDevice();
     ASSERT_TRUE(WaitFor([&] {
         return device->InfoBlock()[7] == 0x34 && device->IsNotificationOpen(devices::kNotificationCabled);
@@ -238,14 +238,14 @@ TEST_F(DeviceListTest, SettingsReportsFromTheDeviceWithinTheDelayCauseOneReRead)
 
 TEST_F(DeviceListTest, HeadsetEntryIsCreatedOnItsFirstArrival) {
     const int before = List().EntryCount();
-    EXPECT_EQ(EntryOfFamily(devices::kFamilyHeadset), nullptr);
+    EXPECT_EQ(EntryOfFamily(devices::Family::Headset), nullptr);
     const auto headset = bus_->Plug(SimDeviceKind::Headset);
-    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyHeadset); }));
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::Family::Headset); }));
     EXPECT_EQ(List().EntryCount(), before + 1);
     bus_->Unplug(headset);
-    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::kFamilyHeadset); }));
+    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::Family::Headset); }));
     bus_->Plug(SimDeviceKind::Headset);
-    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyHeadset); }));
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::Family::Headset); }));
     EXPECT_EQ(List().EntryCount(), before + 1);
 }
 
@@ -257,17 +257,17 @@ TEST_F(DeviceListTest, HookMessagesReachOnlyKeyboardAndMousePages) {
     const unsigned macro = HookMessageId(QStringLiteral("WM_HOOK_KEY_KBMACRO_MSG"));
 
     bus_->Plug(SimDeviceKind::MousePad);
-    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyMousePad; }));
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::Family::MousePad; }));
     window_->SendMessage(single, 0x41, 0);
     window_->SendMessage(macro, 0x41, 1);
     EXPECT_TRUE(targets.empty());
 
     bus_->Plug(SimDeviceKind::KeyboardWired);
-    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyKeyboard); }));
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::Family::Keyboard); }));
     for (int i = 0; i < List().EntryCount(); ++i) {
-        if (List().Entry(i) == EntryOfFamily(devices::kFamilyKeyboard)) List().ShowDeviceEntry(i, true, true);
+        if (List().Entry(i) == EntryOfFamily(devices::Family::Keyboard)) List().ShowDeviceEntry(i, true, true);
     }
-    ASSERT_EQ(FamilyOfCurrent(), devices::kFamilyKeyboard);
+    ASSERT_EQ(FamilyOfCurrent(), devices::Family::Keyboard);
     window_->SendMessage(macro, 0x41, 1);
     window_->SendMessage(HookMessageId(QStringLiteral("WM_HOOK_KEY_HITKEY_MSG")), 0x41, 1);
     EXPECT_EQ(targets, std::vector<int>{static_cast<int>(HookTarget::MacroEditor)});
@@ -276,7 +276,7 @@ TEST_F(DeviceListTest, HookMessagesReachOnlyKeyboardAndMousePages) {
 TEST_F(DeviceListTest, MouseBatteryReachesItsPowerEntry) {
     const auto cable = bus_->Plug(SimDeviceKind::MouseWired);
     bus_->Firmware(cable)->SetPowerStatus({80, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::kFamilyMouse; }));
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::Family::Mouse; }));
     CMpDevicePowerUI* power = List().PowerOf(List().CurrentDevice());
     ASSERT_NE(power, nullptr);
     EXPECT_TRUE(power->PowerVisible());

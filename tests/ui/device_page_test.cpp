@@ -10,11 +10,11 @@
 #include <QLayout>
 #include <QStackedWidget>
 
-#include "core/devices/data_folders.h"
-#include "core/devices/headset_device.h"
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
-#include "core/devices/mouse_pad_device.h"
+#include "core/devices/common/data_folders.h"
+#include "core/devices/headset/headset_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/mouse_pad/mouse_pad_device.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/shell/app_paths.h"
 #include "ui/pages/profile/routes/routes_profile.h"
@@ -73,13 +73,12 @@ protected:
             case kPadRow: device_ = std::make_unique<devices::CUlviraMousePadDevice>(Environment()); break;
             default: device_ = std::make_unique<devices::CUlviraHS6533Device>(Environment()); break;
         }
-        ASSERT_TRUE(device_->DefineFromTables(row));
         if (kind) {
             const auto id = bus_->Plug(*kind);
             ASSERT_TRUE(device_->OpenCommandInterface(bus_->CommandPath(id), false));
             device_->OnOpened();
         }
-        page_ = CreateDevicePage(row, *device_, window_);
+        page_ = CreateDevicePage(*device_, window_);
         ASSERT_NE(page_, nullptr);
     }
 
@@ -218,7 +217,7 @@ TEST_F(DevicePageTest, SettingsPagesCarryTheControlsTheRoutesUse) {
 // given another function shows the key-set mark and says so in its tooltip.
 TEST_F(DevicePageTest, KeyTooltipsAndKeySetMarks) {
     Make(kKeyboardRow, sim::SimDeviceKind::KeyboardWired);
-    auto keys = device_->GetKeyList();
+    auto keys = device_->GetKeyAssignments()->GetKeyList();
     ASSERT_GT(keys.size(), 64u);
     auto* a = page_->KeyButton(64);
     EXPECT_FALSE(a->ToolTipTitle().isEmpty());
@@ -275,7 +274,7 @@ TEST_F(DevicePageTest, KeyboardMarksTheEditedKeyAndRefreshShowsChangedKeys) {
     EXPECT_EQ(a->KeyUnsetHidden(), 1);
     EXPECT_EQ(s->KeyUnsetHidden(), 0);
 
-    auto keys = device_->GetKeyList();
+    auto keys = device_->GetKeyAssignments()->GetKeyList();
     keys[65].assignment = keys[64].defaultAssignment;
     static_cast<devices::CUlviraKeyboardDevice*>(device_.get())->SetKeyList(keys);
     page_->RefreshKeyMarks();
@@ -285,12 +284,6 @@ TEST_F(DevicePageTest, KeyboardMarksTheEditedKeyAndRefreshShowsChangedKeys) {
     EXPECT_EQ(a->KeySetHidden(), 1);
     page_->ClearKeyMarks();
     EXPECT_EQ(s->KeySetHidden(), 1);
-}
-
-TEST_F(DevicePageTest, UnknownFamilyRowGivesNoPage) {
-    device_ = std::make_unique<devices::CUlviraMousePadDevice>(Environment());
-    EXPECT_EQ(CreateDevicePage(4, *device_, window_), nullptr);
-    EXPECT_EQ(CreateDevicePage(-1, *device_, window_), nullptr);
 }
 
 // Screenshots of each page with its lights on: the devices run their

@@ -14,7 +14,7 @@
 #include <QTextEdit>
 #include <QTreeView>
 
-#include "core/devices/data_folders.h"
+#include "core/devices/common/data_folders.h"
 #include "fake_scanner.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/shell/language.h"

@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "core/devices/data_folders.h"
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
+#include "core/devices/common/data_folders.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
 #include "core/profiles/mouse_profile_data.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/windows/color_select_wnd.h"
@@ -65,7 +65,6 @@ protected:
     // settings far from the factory ones, and stage 1 of the mouse switched off.
     void StoreProfiles() {
         devices::CUlviraKeyboardDevice keyboard(Environment(), 7);
-        ASSERT_TRUE(keyboard.DefineFromTables(1));
         ASSERT_TRUE(keyboard.OpenCommandInterface(bus_->CommandPath(keyboardId_), false));
         keyboard.OnOpened();
         auto system = keyboard.Profile().GetSystemStages();
@@ -79,7 +78,6 @@ protected:
         keyboard.CloseInterfaces();
 
         CUlviraMouseDevice mouse(Environment(), 7);
-        ASSERT_TRUE(mouse.DefineFromTables(0));
         ASSERT_TRUE(mouse.OpenCommandInterface(bus_->CommandPath(mouseId_), false));
         mouse.OnOpened();
         auto stages = mouse.Profile().GetDpiStages();
@@ -108,31 +106,31 @@ protected:
         window_ = std::make_unique<CMainWnd>(options);
         ASSERT_TRUE(window_->Create());
         ASSERT_TRUE(WaitFor([&] { return window_->isVisible(); }, 5000));
-        ASSERT_TRUE(WaitFor([&] { return Page(devices::kFamilyMouse) && Page(devices::kFamilyKeyboard); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return Page(devices::Family::Mouse) && Page(devices::Family::Keyboard); }, 5000));
         // The link check opens the device and reads its profile after 500 ms.
         ASSERT_TRUE(WaitFor([&] {
-            return Page(devices::kFamilyMouse)->ShowsProfile() && Page(devices::kFamilyKeyboard)->ShowsProfile();
+            return Page(devices::Family::Mouse)->ShowsProfile() && Page(devices::Family::Keyboard)->ShowsProfile();
         }, 5000));
     }
 
     CDeviceList& List() { return window_->DeviceList(); }
-    devices::CUlviraUSBDevice* DeviceOf(int family) {
+    devices::CUlviraUSBDevice* DeviceOf(devices::Family family) {
         for (int i = 0; i < List().EntryCount(); ++i) {
-            if (auto* d = List().Entry(i)->GetDevice(); d && d->FamilyType() == family) return d;
+            if (auto* d = List().Entry(i)->GetDevice(); d && d->GetFamily() == family) return d;
         }
         return nullptr;
     }
-    CUlviraMouseDevice* Mouse() { return dynamic_cast<CUlviraMouseDevice*>(DeviceOf(devices::kFamilyMouse)); }
-    CDevicePageUI* Page(int family) { return List().PageOf(DeviceOf(family)); }
+    CUlviraMouseDevice* Mouse() { return dynamic_cast<CUlviraMouseDevice*>(DeviceOf(devices::Family::Mouse)); }
+    CDevicePageUI* Page(devices::Family family) { return List().PageOf(DeviceOf(family)); }
     template <class T>
-    T* On(int family, const QString& name) {
+    T* On(devices::Family family, const QString& name) {
         CDevicePageUI* page = Page(family);
         return page ? qobject_cast<T*>(CWindowBase::FindSubControlByName(page, name)) : nullptr;
     }
-    void MakeCurrent(int family) {
+    void MakeCurrent(devices::Family family) {
         for (int i = 0; i < List().EntryCount(); ++i) {
             CDeviceOptionUI* entry = List().Entry(i);
-            if (entry->GetDevice() && entry->GetDevice()->FamilyType() == family)
+            if (entry->GetDevice() && entry->GetDevice()->GetFamily() == family)
                 qobject_cast<QAbstractButton*>(entry->SelectOption())->click();
         }
         ASSERT_EQ(List().CurrentDevice(), DeviceOf(family));
@@ -148,7 +146,7 @@ protected:
     std::vector<int> ShownDpiPositions() {
         std::vector<int> shown;
         for (int i = 0; i < kStageCount; ++i)
-            shown.push_back(On<QAbstractSlider>(devices::kFamilyMouse, QStringLiteral("DPI_slider_%1").arg(i))->value());
+            shown.push_back(On<QAbstractSlider>(devices::Family::Mouse, QStringLiteral("DPI_slider_%1").arg(i))->value());
         return shown;
     }
     static std::vector<int> Positions(const std::vector<profiles::DpiStage>& stages) {
@@ -188,34 +186,34 @@ TEST_F(PageRefreshTest, EveryPageShowsTheStoredProfileRightAfterStart) {
     const std::vector<int> stored(kStoredDpi.begin(), kStoredDpi.end());
     EXPECT_EQ(ShownDpiPositions(), stored);
     struct Check {
-        int family;
+        devices::Family family;
         const char* control;
         bool checked;
     };
-    for (const Check& c : {Check{devices::kFamilyMouse, "DPI_enable_check_0", true},
-                           Check{devices::kFamilyMouse, "DPI_enable_check_1", false},
-                           Check{devices::kFamilyMouse, "polling_rate_option_3", true},
-                           Check{devices::kFamilyMouse, "polling_rate_option_0", false},
-                           Check{devices::kFamilyKeyboard, "polling_rate_option_3", true},
-                           Check{devices::kFamilyKeyboard, "repeat_delay_check_3", true},
-                           Check{devices::kFamilyKeyboard, "winlockflag_option", true}}) {
+    for (const Check& c : {Check{devices::Family::Mouse, "DPI_enable_check_0", true},
+                           Check{devices::Family::Mouse, "DPI_enable_check_1", false},
+                           Check{devices::Family::Mouse, "polling_rate_option_3", true},
+                           Check{devices::Family::Mouse, "polling_rate_option_0", false},
+                           Check{devices::Family::Keyboard, "polling_rate_option_3", true},
+                           Check{devices::Family::Keyboard, "repeat_delay_check_3", true},
+                           Check{devices::Family::Keyboard, "winlockflag_option", true}}) {
         auto* button = On<QAbstractButton>(c.family, QLatin1String(c.control));
         ASSERT_NE(button, nullptr) << c.control;
-        EXPECT_EQ(button->isChecked(), c.checked) << c.family << " " << c.control;
+        EXPECT_EQ(button->isChecked(), c.checked) << static_cast<int>(c.family) << " " << c.control;
     }
-    EXPECT_EQ(On<QAbstractSlider>(devices::kFamilyMouse, QStringLiteral("pointer_speed_slider"))->value(),
+    EXPECT_EQ(On<QAbstractSlider>(devices::Family::Mouse, QStringLiteral("pointer_speed_slider"))->value(),
               kStoredMouseSpeed);
     // The sliders end where the mouse's sensor ends, not at the layout's 127.
     const int maximum = Mouse()->DpiFacts().SliderMaximum();
     ASSERT_GT(maximum, 0);
-    EXPECT_EQ(On<QAbstractSlider>(devices::kFamilyMouse, QStringLiteral("DPI_slider_0"))->maximum(), maximum);
+    EXPECT_EQ(On<QAbstractSlider>(devices::Family::Mouse, QStringLiteral("DPI_slider_0"))->maximum(), maximum);
 }
 
 TEST_F(PageRefreshTest, TickingAndActivatingAStageKeepsTheOtherStages) {
     Start();
-    MakeCurrent(devices::kFamilyMouse);
-    On<QAbstractButton>(devices::kFamilyMouse, QStringLiteral("DPI_enable_check_1"))->click();
-    On<QAbstractButton>(devices::kFamilyMouse, QStringLiteral("DPI_select_check_1"))->click();
+    MakeCurrent(devices::Family::Mouse);
+    On<QAbstractButton>(devices::Family::Mouse, QStringLiteral("DPI_enable_check_1"))->click();
+    On<QAbstractButton>(devices::Family::Mouse, QStringLiteral("DPI_select_check_1"))->click();
     ProcessEvents();
     const std::vector<int> stored(kStoredDpi.begin(), kStoredDpi.end());
     const auto stages = StoredStages();
@@ -227,13 +225,13 @@ TEST_F(PageRefreshTest, TickingAndActivatingAStageKeepsTheOtherStages) {
 
 TEST_F(PageRefreshTest, APageThatDoesNotShowTheProfileIsNeverStored) {
     Start();
-    MakeCurrent(devices::kFamilyMouse);
-    CDevicePageUI* page = Page(devices::kFamilyMouse);
+    MakeCurrent(devices::Family::Mouse);
+    CDevicePageUI* page = Page(devices::Family::Mouse);
     const int active = Mouse()->Profile().GetActiveDpiStage();
     ASSERT_NE(active, 2);
     page->SetShowsProfile(false);  // as between the page's creation and the device's read-out
-    On<QAbstractSlider>(devices::kFamilyMouse, QStringLiteral("pointer_speed_slider"))->setValue(6);
-    On<QAbstractButton>(devices::kFamilyMouse, QStringLiteral("DPI_select_check_2"))->click();
+    On<QAbstractSlider>(devices::Family::Mouse, QStringLiteral("pointer_speed_slider"))->setValue(6);
+    On<QAbstractButton>(devices::Family::Mouse, QStringLiteral("DPI_select_check_2"))->click();
     ProcessEvents();
     EXPECT_EQ(Mouse()->Profile().GetMouseSystemStages().MouseSpeed, kStoredMouseSpeed);
     EXPECT_EQ(Mouse()->Profile().GetActiveDpiStage(), active);
@@ -241,22 +239,22 @@ TEST_F(PageRefreshTest, APageThatDoesNotShowTheProfileIsNeverStored) {
 
 TEST_F(PageRefreshTest, ResetAndColourPickShowTheNewValues) {
     Start();
-    MakeCurrent(devices::kFamilyMouse);
+    MakeCurrent(devices::Family::Mouse);
 
     AnswerNext<CColorSelectWnd>(1, [](CColorSelectWnd& picker) { picker.SetColor(0x123456); });
-    On<QAbstractButton>(devices::kFamilyMouse, QStringLiteral("DPI_color_option_2"))->click();
+    On<QAbstractButton>(devices::Family::Mouse, QStringLiteral("DPI_color_option_2"))->click();
     ProcessEvents();
-    EXPECT_TRUE(On<QWidget>(devices::kFamilyMouse, QStringLiteral("DPI_color_option_2"))
+    EXPECT_TRUE(On<QWidget>(devices::Family::Mouse, QStringLiteral("DPI_color_option_2"))
                     ->styleSheet()
                     .contains(QStringLiteral("rgb(18, 52, 86)")));
 
     AnswerNext<CMsgWnd>(1);
-    On<QAbstractButton>(devices::kFamilyMouse, QStringLiteral("device_reset_btn"))->click();
+    On<QAbstractButton>(devices::Family::Mouse, QStringLiteral("device_reset_btn"))->click();
     ProcessEvents();
     const auto factory = Positions(Mouse()->Profile().GetDpiStages());
     ASSERT_NE(factory, std::vector<int>(kStoredDpi.begin(), kStoredDpi.end())) << "the reset changed nothing";
     EXPECT_EQ(ShownDpiPositions(), std::vector<int>(factory.begin(), factory.begin() + kStageCount));
-    EXPECT_NE(On<QAbstractSlider>(devices::kFamilyMouse, QStringLiteral("pointer_speed_slider"))->value(),
+    EXPECT_NE(On<QAbstractSlider>(devices::Family::Mouse, QStringLiteral("pointer_speed_slider"))->value(),
               kStoredMouseSpeed);
 }
 
@@ -264,7 +262,7 @@ TEST_F(PageRefreshTest, TheMousesDpiButtonShowsOnTheDpiPage) {
     Start();
     CUlviraMouseDevice* mouse = Mouse();
     ASSERT_TRUE(WaitFor([&] { return mouse->IsNotificationOpen(devices::kNotificationCabled); }));
-    auto* third = On<QAbstractButton>(devices::kFamilyMouse, QStringLiteral("DPI_select_check_3"));
+    auto* third = On<QAbstractButton>(devices::Family::Mouse, QStringLiteral("DPI_select_check_3"));
     ASSERT_FALSE(third->isChecked());
     ASSERT_TRUE(bus_->InjectNotification(mouseId_, 0x1130));  // profile 0, DPI stage 3
     EXPECT_TRUE(WaitFor([&] { return third->isChecked(); }));

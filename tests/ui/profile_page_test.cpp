@@ -244,7 +244,7 @@ TEST_F(RoutesTest, ProfilePageSitsInTheKeyboardPageAndAnswersItsRoutes) {
     RegisterDeviceControls();
     RegisterProfileRoutes(router, {});
     PlainWindow window;
-    std::unique_ptr<CDevicePageUI> page = CreateDevicePage(1, *keyboard, window);
+    std::unique_ptr<CDevicePageUI> page = CreateDevicePage(*keyboard, window);
     ASSERT_NE(page, nullptr);
 
     CDeviceProfileUI* profile = AttachProfilePage(*page);

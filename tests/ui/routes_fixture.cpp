@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "core/devices/data_folders.h"
+#include "core/devices/common/data_folders.h"
 #include "ui/kit/window_base.h"
 
 namespace pinecrest::ui::test {
@@ -21,7 +21,6 @@ void RoutesTest::SetUp() {
     env.roots = devices::DataRoots{std::filesystem::path(QDir(UserDataDir()).filePath("devices").toStdU16String()),
                                    devices::ProgramFolder() / devices::kDefaultDataFolderName};
     keyboard = std::make_unique<devices::CUlviraKeyboardDevice>(env, 7);
-    ASSERT_TRUE(keyboard->DefineFromTables(1));
     ASSERT_TRUE(keyboard->OpenCommandInterface(bus->CommandPath(keyboardId), false));
     keyboard->OnOpened();
     MakeMouse();
@@ -33,7 +32,6 @@ void RoutesTest::SetUp() {
 void RoutesTest::MakeMouse() {
     mouse.reset();
     mouse = std::make_unique<devices::CUlviraMouseDevice>(env, 7);
-    ASSERT_TRUE(mouse->DefineFromTables(0));
     ASSERT_TRUE(mouse->OpenCommandInterface(bus->CommandPath(mouseId), false));
     mouse->OnOpened();
 }

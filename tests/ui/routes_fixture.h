@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/shell/page_router.h"
 #include "ui_test_support.h"

@@ -7,7 +7,7 @@
 #include <QSlider>
 
 #include "core/channel/command_codes.h"
-#include "core/devices/keyboard_settings_block.h"
+#include "core/devices/keyboard/keyboard_settings_block.h"
 #include "core/profiles/json_file.h"
 #include "core/profiles/keyboard_profile_data.h"
 #include "core/profiles/mouse_profile_data.h"
@@ -338,7 +338,7 @@ TEST_F(RoutesTest, SettingsPagesShowTheStoredProfile) {
     k.WinFlag = 1;
     k.Repeat = 4;
     keyboard->Profile().SetSystemStages(k);
-    std::unique_ptr<CDevicePageUI> keyboardPage = CreateDevicePage(1, *keyboard, window);
+    std::unique_ptr<CDevicePageUI> keyboardPage = CreateDevicePage(*keyboard, window);
     ASSERT_NE(keyboardPage, nullptr);
     ShowSystemSettings(keyboardPage.get(), *keyboard);
     auto button = [](CDevicePageUI& page, const char* name) {
@@ -361,7 +361,7 @@ TEST_F(RoutesTest, SettingsPagesShowTheStoredProfile) {
     stages[1].StageActive = 0;
     mouse->Profile().SetDpiStages(stages);
     mouse->Profile().SetActiveDpiStage(3);
-    std::unique_ptr<CDevicePageUI> mousePage = CreateDevicePage(0, *mouse, window);
+    std::unique_ptr<CDevicePageUI> mousePage = CreateDevicePage(*mouse, window);
     ASSERT_NE(mousePage, nullptr);
     ShowSystemSettings(mousePage.get(), *mouse);
     EXPECT_EQ(qobject_cast<QSlider*>(mousePage->FindSubControl(QStringLiteral("DPI_slider_1")))->value(), 7);

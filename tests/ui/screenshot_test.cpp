@@ -89,16 +89,16 @@ namespace {
 // review: <build>/screenshots/page_<device>_<tab>_<w>x<h>.png
 TEST_F(UiTest, EveryFunctionPageFitsTheMainWindowAtBothSizes) {
     struct Tab {
-        int family;
+        devices::Family family;
         const char* device;
         const char* tab;
     };
-    const std::vector<Tab> tabs{{devices::kFamilyKeyboard, "keyboard", "system_Op_tab"},
-                                {devices::kFamilyKeyboard, "keyboard", "deng_Op_tab"},
-                                {devices::kFamilyMouse, "mouse", "cursor_Op_tab"},
-                                {devices::kFamilyMouse, "mouse", "system_Op_tab"},
-                                {devices::kFamilyMousePad, "mousepad", "deng_Op_tab"},
-                                {devices::kFamilyHeadset, "headset", "deng_Op_tab"}};
+    const std::vector<Tab> tabs{{devices::Family::Keyboard, "keyboard", "system_Op_tab"},
+                                {devices::Family::Keyboard, "keyboard", "deng_Op_tab"},
+                                {devices::Family::Mouse, "mouse", "cursor_Op_tab"},
+                                {devices::Family::Mouse, "mouse", "system_Op_tab"},
+                                {devices::Family::MousePad, "mousepad", "deng_Op_tab"},
+                                {devices::Family::Headset, "headset", "deng_Op_tab"}};
     for (const QSize monitor : {QSize(1920, 1080), QSize(1366, 768)}) {
         auto bus = std::make_shared<sim::SimHidBus>();
         for (auto kind : {sim::SimDeviceKind::KeyboardWired, sim::SimDeviceKind::MouseWired,
@@ -116,7 +116,7 @@ TEST_F(UiTest, EveryFunctionPageFitsTheMainWindowAtBothSizes) {
             CDeviceList& list = main.DeviceList();
             for (int i = 0; i < list.EntryCount(); ++i) {
                 CDeviceOptionUI* entry = list.Entry(i);
-                if (entry->GetDevice() && entry->GetDevice()->FamilyType() == t.family)
+                if (entry->GetDevice() && entry->GetDevice()->GetFamily() == t.family)
                     qobject_cast<QAbstractButton*>(entry->SelectOption())->click();
             }
             CDevicePageUI* page = list.CurrentPage();

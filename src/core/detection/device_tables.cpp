@@ -34,14 +34,11 @@ std::optional<Family> FamilyOfType(uint32_t type) {
     }
 }
 
-std::string_view KindWordOf(Family family) {
-    switch (family) {
-        case Family::Keyboard: return "keyboard";
-        case Family::Mouse: return "mouse";
-        case Family::MousePad: return "MousePad";
-        case Family::Headset: return "HD";
+int FamilyRowOf(Family family) {
+    for (size_t i = 0; i < kFamilyTable.size(); ++i) {
+        if (kFamilyTable[i].family == family) return static_cast<int>(i);
     }
-    return {};
+    return -1;
 }
 
 }  // namespace pinecrest::detection

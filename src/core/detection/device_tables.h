@@ -1,12 +1,15 @@
 #pragma once
-// The supported devices, as four fixed tables: which HID interfaces belong to a
-// supported device and what each carries (interface table), which family each
-// product is and how its list entry is built (family table), how its device
-// object is built (definition table) and which models exist (model table).
+// The supported devices, as three fixed tables: which HID interfaces belong to
+// a supported device and what each carries (interface table), which family
+// each product is (family table) and which models exist (model table). What a
+// family is like once found - its data folder, layouts, counts, timings - is
+// in the family traits (core/devices/common/family_traits.h).
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "core/detection/family.h"
 
 namespace pinecrest::detection {
 
@@ -25,8 +28,6 @@ enum Role : uint16_t {
     kRoleVendor = 0,     // the command channel
     kRoleConsumer = 255, // the device's own notifications
 };
-
-enum class Family { Keyboard, Mouse, MousePad, Headset };
 
 struct InterfaceRow {
     uint16_t vendorId;
@@ -58,12 +59,10 @@ inline constexpr std::array<InterfaceRow, 11> kInterfaceTable{{
     {0x0C76, 0x1630, 3, 0, kTypeHeadset, kRoleVendor, 0, 0x000C, 0x0001, 0, 0},
 }};
 
+// One product of a family, as the detection pass matches it. The row number
+// is the device list's key for the product's device object.
 struct FamilyRow {
-    std::string_view layoutFile;
-    std::string_view tabHeader;
-    std::string_view powerSwitch;
-    std::string_view kindWord;
-    int32_t familyNumber;
+    Family family;
     uint32_t vendorId;
     uint32_t productId;
     uint32_t type;
@@ -71,31 +70,10 @@ struct FamilyRow {
 };
 
 inline constexpr std::array<FamilyRow, 4> kFamilyTable{{
-    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch", "mouse", 1, 0x320F, 0x50EF,
-     kTypeMouse, 0},
-    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch", "keyboard", 0, 0x379A, 0x0909,
-     kTypeKeyboard, 0},
-    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch", "MousePad", 2, 0x320F, 0x1004,
-     kTypeMousePad, 0},
-    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch", "HD", 3, 0x0C76, 0x1630,
-     kTypeHeadset, 0},
-}};
-
-struct DefinitionRow {
-    int32_t lightCount;
-    int32_t keyCount;
-    int32_t powerDisplay;
-    int32_t furtherValue;
-    std::string_view deviceLayoutFile;
-    std::string_view lightingFileBase;
-};
-
-// Same order and index as kFamilyTable.
-inline constexpr std::array<DefinitionRow, 4> kDefinitionTable{{
-    {15, 11, 1, -1, "XML\\DeviceXml\\mousedevice.xml", "telmo_light"},
-    {170, 170, 0, -1, "XML\\DeviceXml\\keyboarddevice.xml", "telmo_light"},
-    {15, 0, 0, -1, "XML\\DeviceXml\\mousepaddevice.xml", "telmo_light"},
-    {13, 0, 0, -1, "XML\\DeviceXml\\hs6533device.xml", "telmo_light"},
+    {Family::Mouse, 0x320F, 0x50EF, kTypeMouse, 0},
+    {Family::Keyboard, 0x379A, 0x0909, kTypeKeyboard, 0},
+    {Family::MousePad, 0x320F, 0x1004, kTypeMousePad, 0},
+    {Family::Headset, 0x0C76, 0x1630, kTypeHeadset, 0},
 }};
 
 struct ModelRow {
@@ -109,6 +87,7 @@ struct ModelRow {
     std::string_view extraName;
 };
 
+// Same order and index as kFamilyTable.
 inline constexpr std::array<ModelRow, 4> kModelTable{{
     {1, 1, 0, "TELMO", "RT20B11C", "MS", "MS", ""},
     {1, 1, 0, "TELMO", "RT20B10C", "Pinecrest 104", "Pinecrest 104", ""},
@@ -125,7 +104,7 @@ int FindFamilyRow(uint32_t vendorId, uint32_t productId, uint32_t type, uint32_t
 // Keyboard for 1 and 9, mouse for 2 and 6, mouse pad for 3, headset for 7.
 std::optional<Family> FamilyOfType(uint32_t type);
 
-// The kind word that names a family's data folder ("keyboard", "mouse", ...).
-std::string_view KindWordOf(Family family);
+// The family table's row of `family`'s product, or -1.
+int FamilyRowOf(Family family);
 
 }  // namespace pinecrest::detection

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "core/detection/device_tables.h"
-#include "core/devices/headset_device.h"
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
-#include "core/devices/mouse_pad_device.h"
+#include "core/devices/headset/headset_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/mouse_pad/mouse_pad_device.h"
 #include "ui/pages/profile/routes/routes_profile.h"
 #include "ui/device_list/write_state.h"
 #include "ui/kit/notify_bridge.h"
@@ -43,16 +43,14 @@ bool IsDualModeType(uint16_t type) { return IsReceiverType(type) || IsCableType(
 
 bool Usable(const PresenceEntry& entry) { return entry.present && !entry.path.empty(); }
 
-std::unique_ptr<CUlviraUSBDevice> MakeDevice(uint32_t type, const devices::DeviceEnvironment& environment) {
-    switch (type) {
-        case detection::kTypeKeyboard:
-        case detection::kTypeKeyboardReceiver: return std::make_unique<devices::CUlviraKeyboardDevice>(environment);
-        case detection::kTypeMouse:
-        case detection::kTypeMouseReceiver: return std::make_unique<devices::CUlviraMouseDevice>(environment);
-        case detection::kTypeMousePad: return std::make_unique<devices::CUlviraMousePadDevice>(environment);
-        case detection::kTypeHeadset: return std::make_unique<devices::CUlviraHS6533Device>(environment);
-        default: return nullptr;
+std::unique_ptr<CUlviraUSBDevice> MakeDevice(devices::Family family, const devices::DeviceEnvironment& environment) {
+    switch (family) {
+        case devices::Family::Keyboard: return std::make_unique<devices::CUlviraKeyboardDevice>(environment);
+        case devices::Family::Mouse: return std::make_unique<devices::CUlviraMouseDevice>(environment);
+        case devices::Family::MousePad: return std::make_unique<devices::CUlviraMousePadDevice>(environment);
+        case devices::Family::Headset: return std::make_unique<devices::CUlviraHS6533Device>(environment);
     }
+    return nullptr;
 }
 
 QStackedWidget* EnsureStack(CWindowBase& window, const QString& name, const char* parentName, bool atTop) {
@@ -143,8 +141,8 @@ private:
 CDeviceList::CDeviceList(CWindowBase& window, detection::PresenceList& presence,
                          devices::DeviceEnvironment environment)
     : QObject(&window), window_(window), presence_(presence), environment_(std::move(environment)) {
-    pageFactory_ = [](int familyRow, CUlviraUSBDevice& device, CWindowBase& owner) -> std::unique_ptr<QWidget> {
-        return CreateDevicePage(familyRow, device, owner);
+    pageFactory_ = [](CUlviraUSBDevice& device, CWindowBase& owner) -> std::unique_ptr<QWidget> {
+        return CreateDevicePage(device, owner);
     };
 }
 
@@ -205,21 +203,21 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
     if (r < 0) return -1;
     if (SlotOfFamilyRow(r)) return -1;  // one device object per family row
     const auto& family = detection::kFamilyTable[static_cast<size_t>(r)];
+    const devices::FamilyTraits& traits = devices::TraitsOf(family.family);
 
     auto slot = std::make_unique<Slot>();
     slot->familyRow = r;
-    slot->device = MakeDevice(family.type, environment_);
+    slot->device = MakeDevice(family.family, environment_);
     if (!slot->device) return -1;
     slot->bridge = std::make_unique<ObserverBridge>(*this, *slot->device);
     slot->device->SetObserver(slot->bridge.get());
-    slot->device->DefineFromTables(r);
     slot->device->SetIdentity({entry.row.vendorId, entry.row.productId, entry.row.type, entry.row.interfaceNumber,
                                entry.row.collectionNumber, entry.path});
-    if (auto* headset = dynamic_cast<devices::CUlviraHS6533Device*>(slot->device.get())) headset->BindControls();
+    if (devices::HeadsetAudio* audio = slot->device->GetHeadsetAudio()) audio->BindControls();
     slot->device->SetMainWindowHidden(windowHidden_);
     if (deviceSetup_) deviceSetup_(*slot->device);
 
-    std::unique_ptr<QWidget> page = pageFactory_ ? pageFactory_(r, *slot->device, window_) : nullptr;
+    std::unique_ptr<QWidget> page = pageFactory_ ? pageFactory_(*slot->device, window_) : nullptr;
     if (!page) {
         UiTrace(QStringLiteral("device page of row %1 could not be built").arg(r));
         slot->device->SetObserver(nullptr);
@@ -229,7 +227,7 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
     auto* power = new CMpDevicePowerUI(powers_);
     powers_->addWidget(power);
     power->SetKind(entry.row.type, attachRole);
-    power->SetPowerVisible(slot->device->PowerDisplay() != 0);
+    power->SetPowerVisible(traits.showsPower);
     powerEntries_.push_back(power);
 
     slot->page = page.get();
@@ -240,9 +238,9 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
     auto* option = new CDeviceOptionUI(list_);
     if (auto* box = qobject_cast<QBoxLayout*>(list_->layout())) box->addWidget(option);
     option->SetSynchroSelected(false);
-    option->SetGroup(QString::fromLatin1(family.tabHeader.data(), static_cast<int>(family.tabHeader.size())));
+    option->SetGroup(QString::fromLatin1(traits.entryGroup.data(), static_cast<int>(traits.entryGroup.size())));
     option->BindDevicePage(QStringLiteral("device_switch"), pageIndex);
-    option->SetPowerSwitch(QString::fromLatin1(family.powerSwitch.data(), static_cast<int>(family.powerSwitch.size())),
+    option->SetPowerSwitch(QString::fromLatin1(traits.powerSwitch.data(), static_cast<int>(traits.powerSwitch.size())),
                            static_cast<int>(powerEntries_.size()) - 1);
     option->SetKind(static_cast<int>(family.type), static_cast<int>(family.attachRole));
     option->setVisible(false);
@@ -404,8 +402,8 @@ void CDeviceList::DisconnectInterface(size_t a) {
             Usable(presence_.Entry(entry.row.partner))) {
             if (IsCableType(t)) {
                 SwitchDualMode(a);
-            } else if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) {
-                mouse->DropForm(true);  // the receiver left; the cable stays in use
+            } else if (devices::CableReceiverForms* forms = device.GetCableReceiverForms()) {
+                forms->DropForm(true);  // the receiver left; the cable stays in use
             }
             return;
         }
@@ -430,8 +428,8 @@ void CDeviceList::SwitchDualMode(size_t a) {
     const PresenceEntry& chosen = wasWireless ? entry : partner;
     const bool toWireless = !wasWireless;
     bool opened = false;
-    if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) {
-        opened = mouse->UseCommandInterface(chosen.path, toWireless);
+    if (devices::CableReceiverForms* forms = device.GetCableReceiverForms()) {
+        opened = forms->UseCommandInterface(chosen.path, toWireless);
     } else {
         device.CloseCommandInterface();
         opened = device.OpenCommandInterface(chosen.path, toWireless);
@@ -446,12 +444,12 @@ void CDeviceList::SwitchDualMode(size_t a) {
     CDeviceOptionUI* option = slot->entry;
     if (!option) return;
     if (toWireless) {
-        if (device.PowerDisplay()) device.RefreshPowerStatus();
+        if (device.Traits().showsPower) device.RefreshPowerStatus();
         StartLinkWatch(option, 2000);
     } else {
         StartLinkCheck(option);
-        OnDeviceModeChanged(device.FamilyIndex(), true);
-        if (device.PowerDisplay()) device.RefreshPowerStatus();
+        OnDeviceModeChanged(slot->familyRow, true);
+        if (device.Traits().showsPower) device.RefreshPowerStatus();
     }
     emit ChildWindowsCloseRequested();
 }
@@ -627,7 +625,7 @@ void CDeviceList::StartLinkWatch(CDeviceOptionUI* entry, int ms) {
 }
 
 void CDeviceList::ReportReachable(Slot& slot, bool reachable) {
-    OnDeviceModeChanged(slot.device->FamilyIndex(), reachable);
+    OnDeviceModeChanged(slot.familyRow, reachable);
 }
 
 void CDeviceList::OnDeviceModeChanged(int familyIndex, bool reachable) {
@@ -675,7 +673,7 @@ void CDeviceList::OnEntryTimer(CDeviceOptionUI* entry, int id) {
             device.OnOpened();
             entry->ResetLinkRetries();
             window_.SetTimer(entry, entry_timer::kLightColours, 5);
-            if (device.PowerDisplay() && ChannelOpen(device)) window_.SetTimer(entry, entry_timer::kPowerRefresh, 50);
+            if (device.Traits().showsPower && ChannelOpen(device)) window_.SetTimer(entry, entry_timer::kPowerRefresh, 50);
             if (onReceiver) StartLinkWatch(entry, 2000);
             return;
         case entry_timer::kSyncRequest:
@@ -683,7 +681,7 @@ void CDeviceList::OnEntryTimer(CDeviceOptionUI* entry, int id) {
             if (open) device.OnSyncRequest();
             return;
         case entry_timer::kPowerRefresh:
-            if (!device.PowerDisplay() || !open) {
+            if (!device.Traits().showsPower || !open) {
                 window_.KillTimer(entry, id);
                 return;
             }
@@ -698,7 +696,7 @@ void CDeviceList::OnEntryTimer(CDeviceOptionUI* entry, int id) {
             if (device.IsReachable()) {
                 if (!entry->IsShown()) {
                     ReportReachable(*slot, true);
-                    if (device.PowerDisplay()) device.RefreshPowerStatus();
+                    if (device.Traits().showsPower) device.RefreshPowerStatus();
                     UiTrace(QStringLiteral("2.4gcesvdfherhue  12312423 123342341"));
                 }
             } else if (entry->IsShown()) {

@@ -18,8 +18,8 @@
 #include <QWidget>
 
 #include "core/detection/interface_presence.h"
-#include "core/devices/device_observer.h"
-#include "core/devices/usb_device.h"
+#include "core/devices/common/device_observer.h"
+#include "core/devices/common/usb_device.h"
 
 class QLabel;
 class QProgressBar;
@@ -156,7 +156,7 @@ private:
 // What the list needs to build a device's page. The real one is the device
 // page factory; tests may give their own.
 using DevicePageFactory =
-    std::function<std::unique_ptr<QWidget>(int familyRow, devices::CUlviraUSBDevice& device, CWindowBase& owner)>;
+    std::function<std::unique_ptr<QWidget>(devices::CUlviraUSBDevice& device, CWindowBase& owner)>;
 
 class CDeviceList : public QObject {
     Q_OBJECT

@@ -361,7 +361,7 @@ qintptr CMainWnd::HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lPar
     }
     if (const QString hook = HookMessageName(msg); !hook.isEmpty()) {
         devices::CUlviraUSBDevice* device = deviceList_->CurrentDevice();
-        const HookTarget target = HookTargetOf(hook, device ? device->FamilyType() : 0);
+        const HookTarget target = HookTargetOf(hook, device ? device->Traits().profileKind : 0);
         if (target != HookTarget::Ignored) emit HookMessage(static_cast<int>(target), hook, wParam, lParam);
         return target == HookTarget::Ignored ? 0 : 1;
     }

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "core/devices/usb_device.h"
+#include "core/devices/common/usb_device.h"
 #include "ui/kit/ui_trace.h"
 
 namespace pinecrest::ui {
@@ -26,7 +26,6 @@ NotifyType NotifyTypeOf(const QString& sType) {
     return NotifyType::Other;
 }
 
-int RouteContext::FamilyType() const { return device ? device->FamilyType() : 0; }
 
 void PageRouter::RegisterRoute(NotifyType type, const QString& nameOrPrefix, bool prefix, RouteHandler handler) {
     RouteOptions options;

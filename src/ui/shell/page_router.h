@@ -72,7 +72,6 @@ struct RouteContext {
     bool numbered = false;                        // whether `split` holds a valid split
 
     // Family type of the current device (1 keyboard, 2 mouse, 3 pad, 7 headset; 0 none).
-    int FamilyType() const;
 };
 
 using RouteHandler = std::function<void(RouteContext&)>;

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "core/devices/data_folders.h"
+#include "core/devices/common/data_folders.h"
 #include "core/profiles/stale_temporary_files.h"
 
 #include "ui/shell/app_paths.h"

@@ -6,7 +6,9 @@
 namespace pinecrest::devices {
 
 DeviceWorker::DeviceWorker(std::string name, CompletionPoster poster)
-    : name_(std::move(name)), poster_(std::move(poster)), thread_([this](std::stop_token stop) { Run(stop); }) {}
+    : name_(std::move(name)), poster_(std::move(poster)), thread_([this](std::stop_token stop) { Run(stop); }) {
+    workerId_.store(thread_.get_id());
+}
 
 DeviceWorker::~DeviceWorker() { Stop(); }
 
@@ -43,10 +45,16 @@ void DeviceWorker::Stop() {
         stopped_ = true;
     }
     CancelQueued();
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+    if (thread_.joinable() && !OnWorkerThread()) {
         thread_.request_stop();
         thread_.join();
     }
+}
+
+void DeviceWorker::WaitForRunning() {
+    if (OnWorkerThread()) return;
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !running_; });
 }
 
 size_t DeviceWorker::Pending() const {
@@ -73,12 +81,15 @@ void DeviceWorker::Run(std::stop_token stop) {
             operationStop = current_.get_token();
         }
         const int result = item.operation ? item.operation(operationStop) : 0;
+        // Handed on before the worker counts as idle, so whoever waits for it
+        // (Idle, WaitForRunning) finds the completion already delivered.
+        Deliver(std::move(item.completion), OperationOutcome{result, false});
         {
             std::lock_guard lock(mutex_);
             running_ = false;
             ++completed_;
         }
-        Deliver(std::move(item.completion), OperationOutcome{result, false});
+        idle_.notify_all();
     }
 }
 

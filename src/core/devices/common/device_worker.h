@@ -21,6 +21,7 @@
 //   thread and returns as soon as the running operation returns.
 // - Post, CancelQueued, Stop and the queries may be called from any thread but
 //   the worker's own (Stop from inside an operation would wait on itself).
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -57,8 +58,15 @@ public:
     void CancelQueued();
     // CancelQueued, then waits for the running operation and ends the thread.
     void Stop();
+    // Waits until no operation is running (the thread stays for later ones).
+    // The owner calls it after CancelQueued and after closing what the
+    // running operation may wait on. Not from the worker's own thread.
+    void WaitForRunning();
+    // True on the worker's own thread (inside an operation).
+    bool OnWorkerThread() const { return std::this_thread::get_id() == workerId_.load(); }
 
-    // Operations queued or running.
+    // Operations queued or running; an operation counts as running until its
+    // completion has been handed on.
     size_t Pending() const;
     bool Idle() const { return Pending() == 0; }
     // Operations that ran to their end so far.
@@ -80,6 +88,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
+    std::condition_variable idle_;  // running_ went false
     std::deque<Item> queue_;
     bool running_ = false;       // an operation is executing
     bool stopped_ = false;       // Stop was called: nothing new runs
@@ -88,6 +97,7 @@ private:
     // Asked to stop by CancelQueued; replaced for the next operation.
     std::stop_source current_;
 
+    std::atomic<std::thread::id> workerId_{};
     std::jthread thread_;  // last: joined before the members it uses go
 };
 

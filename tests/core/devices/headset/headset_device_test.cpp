@@ -51,7 +51,7 @@ TEST_F(HeadsetFixture, OpeningTakesTheProfileIntoTheBlockAndTheAudioState) {
 TEST_F(HeadsetFixture, RefreshingThePagesReloadsTheNameLists) {
     device->BindControls();
     Open();
-    const auto list = device->DataFolder() / profiles::MacroListFileName(device->GetFamilyNumber());
+    const auto list = device->DataFolder() / profiles::MacroListFileName(device->FamilyNumber());
     Json::Value doc;
     doc["MacroInfo"][0]["MacroName"] = "Reload";
     ASSERT_TRUE(profiles::CJsonFile().WriteJson(list, doc));
@@ -66,7 +66,6 @@ TEST_F(HeadsetFixture, WithoutTheAudioLibraryTheHeadsetStillOpens) {
     env.workerClock = &workerClock;
     env.roots = DataRoots{scratch / "user", ProgramFolder() / kDefaultDataFolderName};
     CUlviraHS6533Device other(env, missing);
-    ASSERT_TRUE(other.DefineFromTables(kHeadsetFamilyRow));
     other.BindControls();
     ASSERT_TRUE(other.OpenCommandInterface(bus->CommandPath(headset), false));
     other.OnOpened();

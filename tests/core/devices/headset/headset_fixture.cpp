@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "core/audio/audio_library_path.h"
-#include "core/devices/clock_steps.h"
-#include "core/devices/data_folders.h"
+#include "core/devices/common/clock_steps.h"
+#include "core/devices/common/data_folders.h"
 #include "sim/audio_stub/audio_stub_hooks.h"
 
 namespace pinecrest::devices::testing {
@@ -31,7 +31,6 @@ void HeadsetFixture::SetUp() {
     env.workerClock = &workerClock;
     env.roots = DataRoots{scratch / "user", ProgramFolder() / kDefaultDataFolderName};
     device = std::make_unique<CUlviraHS6533Device>(env, *binding);
-    ASSERT_TRUE(device->DefineFromTables(kHeadsetFamilyRow));
     device->SetObserver(&observer);
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/audio/audio_binding.h"
-#include "core/devices/headset_device.h"
+#include "core/devices/headset/headset_device.h"
 #include "core/platform/clock.h"
 #include "sim/sim_hid_bus.h"
 

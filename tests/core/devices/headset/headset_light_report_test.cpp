@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/devices/headset_light_report.h"
+#include "core/devices/headset/headset_light_report.h"
 
 namespace pinecrest::devices {
 namespace {

@@ -2,9 +2,9 @@
 // records.
 #include <gtest/gtest.h>
 
-#include "core/devices/headset_effects.h"
-#include "core/devices/headset_frame_player.h"
-#include "core/devices/headset_light_passes.h"
+#include "core/devices/headset/headset_effects.h"
+#include "core/devices/headset/headset_frame_player.h"
+#include "core/devices/headset/headset_light_passes.h"
 #include "core/devices/lighting/lighting_tables.h"
 
 namespace pinecrest::devices {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/devices/headset_settings_block.h"
+#include "core/devices/headset/headset_settings_block.h"
 
 namespace pinecrest::devices {
 namespace {

@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
-#include "core/devices/mouse_recoil.h"
+#include "core/devices/mouse/mouse_recoil.h"
 #include "core/macros/macro_store.h"
 #include "core/profiles/json_file.h"
-#include "device_fixture.h"
+#include "core/devices/fixtures/sim_device_fixture.h"
 #include "sim/mouse_firmware.h"
 
 namespace pinecrest::devices::testing {
@@ -98,8 +99,8 @@ TEST_F(MouseDriver, AWirelessMouseOutOfReachReceivesNothing) {
     bus->ClearTraffic();
 
     EXPECT_EQ(device->WriteSettings(0, 0).Status(), WriteStatus::OutOfReach);
-    EXPECT_EQ(device->WriteCurrentKeyTable(0).Status(), WriteStatus::OutOfReach);
-    EXPECT_EQ(device->WriteMacros({0}).Status(), WriteStatus::OutOfReach);
+    EXPECT_EQ(device->Keys().WriteCurrentKeyTable(0).Status(), WriteStatus::OutOfReach);
+    EXPECT_EQ(device->Keys().WriteMacros({0}).Status(), WriteStatus::OutOfReach);
     EXPECT_EQ(device->WriteRecoil().Status(), WriteStatus::OutOfReach);
     device->OnSyncRequest();
 
@@ -114,6 +115,41 @@ TEST_F(MouseDriver, AWirelessMouseOutOfReachReceivesNothing) {
     EXPECT_FALSE(SentOn(rx, cmd::kWriteParams).empty());
 }
 
+// The reach is checked again inside the configuration bracket; a mouse that
+// leaves the receiver's reach there must still be told the bracket is over,
+// or it stays in its configuration state until it is unplugged.
+TEST_F(MouseDriver, WritesEndTheConfigurationWhenTheMouseLeavesReachInsideIt) {
+    struct Case {
+        const char* name;
+        std::function<WriteResult(CUlviraMouseDevice&)> write;
+    };
+    const Case cases[] = {
+        {"key table", [](CUlviraMouseDevice& d) { return d.Keys().WriteCurrentKeyTable(0); }},
+        {"recoil", [](CUlviraMouseDevice& d) { return d.WriteRecoil(); }},
+    };
+    const auto rx = PlugReceiver();
+    Open(rx, true);
+    ASSERT_TRUE(SaveRecoilPattern(device->DataFolder(), 0, std::vector<macros::MacroEvent>(3)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus->ClearTraffic();
+        // Link questions: before the write, before the bracket, then the one
+        // inside it goes unanswered.
+        bus->SetFaults(rx, {.writeFails = true, .firstPacket = 2, .packetCount = 1, .onlyCommand = cmd::kQueryLink});
+        EXPECT_EQ(c.write(*device).Status(), WriteStatus::OutOfReach);
+        bus->ClearFaults(rx);
+        const std::vector<Sent> begins = SentOn(rx, cmd::kBegin);
+        const std::vector<Sent> ends = SentOn(rx, cmd::kEnd);
+        EXPECT_EQ(begins.size(), 1u);
+        EXPECT_EQ(ends.size(), begins.size());
+        const std::vector<Sent> sent = SentOn(rx);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().command, cmd::kEnd);
+        EXPECT_TRUE(SentOn(rx, cmd::kWriteKeyTable).empty());
+        EXPECT_TRUE(SentOn(rx, cmd::kRecoil).empty());
+    }
+}
+
 TEST_F(MouseDriver, KeyTableWritesEachButtonIntoItsOwnSlot) {
     Open(wired, false);
     std::vector<profiles::KeyListEntry> keys = device->GetKeyList();
@@ -121,7 +157,7 @@ TEST_F(MouseDriver, KeyTableWritesEachButtonIntoItsOwnSlot) {
     keys[1].assignment = {0x20, 0, 0x04};   // right button types "a"
     keys[10].assignment = {0x10, 4, 0};     // fire key becomes a middle click
     device->SetKeyList(keys);
-    ASSERT_TRUE(device->WriteCurrentKeyTable(0).IsWritten());
+    ASSERT_TRUE(device->Keys().WriteCurrentKeyTable(0).IsWritten());
     const std::vector<uint8_t> table = Firmware().KeyTable();
     const size_t right = sim::MouseFactorySlotOfButton(1);
     const size_t fire = sim::MouseFactorySlotOfButton(10);
@@ -147,10 +183,10 @@ TEST_F(MouseDriver, MacroKeysGetDenseIndicesAndTheImageIsSent) {
     std::vector<profiles::KeyListEntry> keys = device->GetKeyList();
     keys[3].assignment = {0x70, 2, 0};  // macro 2 on the forward button
     device->SetKeyList(keys);
-    const std::vector<int> inUse = device->MacrosInUse();
+    const std::vector<int> inUse = device->Keys().MacrosInUse();
     ASSERT_EQ(inUse, (std::vector<int>{2}));
-    ASSERT_TRUE(device->WriteMacros(inUse).IsWritten());
-    ASSERT_TRUE(device->WriteCurrentKeyTable(0).IsWritten());
+    ASSERT_TRUE(device->Keys().WriteMacros(inUse).IsWritten());
+    ASSERT_TRUE(device->Keys().WriteCurrentKeyTable(0).IsWritten());
     const std::vector<uint8_t> image = Firmware().MacroMemory();
     EXPECT_EQ(image[0] | (image[1] << 8), 0x55AA);
     EXPECT_EQ(image[4], 1);  // one macro
@@ -263,7 +299,7 @@ TEST_F(MouseDriver, LostMacroKeysFallBackToTheirDefault) {
     std::vector<profiles::KeyListEntry> keys = device->GetKeyList();
     keys[4].assignment = {0x70, 7, 0};  // a macro the list does not have
     device->SetKeyList(keys);
-    device->CheckMacroKeys();
+    device->Keys().CheckMacroKeys();
     EXPECT_EQ(device->GetKeyList()[4].assignment, keys[4].defaultAssignment);
     const size_t slot = sim::MouseFactorySlotOfButton(4);
     EXPECT_EQ(Firmware().KeyTable()[3 * slot], keys[4].defaultAssignment.type);

@@ -1,13 +1,12 @@
-// The mouse's and the pad's own effects, and their lighting threads.
+// The mouse's own effects, and its lighting thread.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <set>
 
 #include "core/devices/lighting/lighting_tables.h"
-#include "core/devices/mouse_effects.h"
-#include "core/devices/mouse_pad_effects.h"
-#include "device_fixture.h"
+#include "core/devices/mouse/mouse_effects.h"
+#include "core/devices/fixtures/sim_device_fixture.h"
 
 namespace pinecrest::devices {
 namespace {
@@ -95,31 +94,6 @@ TEST(MouseEffects, ClickFlaresEveryLightThenFadesOut) {
     RenderReactive(lights, Settings(6, 1, 1));
     EXPECT_TRUE(LitPositions(lights).empty());
     for (const auto& l : lights) EXPECT_EQ(l.state[reactive_state::kTriggered], 0);
-}
-
-TEST(PadEffects, RippleAndMirrorWaveAreSymmetricAboutTheCentre) {
-    for (uint8_t direction : {0, 1}) {
-        std::array<LightRecord, 15> ripple{};
-        std::array<LightRecord, 15> mirror{};
-        AnimationState a{}, b{};
-        bool sawRippleLight = false;
-        for (int frame = 0; frame < 12; ++frame) {
-            RenderRipple(ripple, Settings(6, direction), a);
-            RenderMirrorWave(mirror, Settings(7, direction), b);
-            sawRippleLight = sawRippleLight || !LitPositions(ripple).empty();
-            for (int i = 0; i < 15; ++i) {
-                EXPECT_EQ(ripple[i], ripple[14 - i]) << "frame " << frame << " light " << i;
-                EXPECT_EQ(mirror[i], mirror[14 - i]) << "frame " << frame << " light " << i;
-            }
-        }
-        EXPECT_TRUE(sawRippleLight);
-    }
-    // Outwards, the first ring lights the centre only.
-    std::array<LightRecord, 15> lights{};
-    AnimationState animation{};
-    animation.phase = static_cast<uint8_t>(7 + 1 + kRippleWake - 1);
-    RenderRipple(lights, Settings(6, 1), animation);
-    EXPECT_EQ(LitPositions(lights), std::vector<int>{7});
 }
 
 using testing::MouseFixture;

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/detection/device_tables.h"
-#include "core/devices/keyboard_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
 #include "core/keycodes/assignment_caption.h"
 #include "core/keycodes/key_code_tables.h"
 #include "core/keycodes/keyboard_layout_key_table.h"
@@ -125,7 +125,7 @@ void CDevicePageUI::PushLightColours() {
     std::array<devices::LightRecord, devices::kMaxLights> records{};
     const size_t count = device_.Lights().Snapshot(records);
     // Keyboard lights are its keys: record n colours "key_n".
-    const bool keysAreLights = device_.FamilyType() == devices::kFamilyKeyboard;
+    const bool keysAreLights = device_.Traits().keysAreLights;
     for (size_t i = 0; i < count; ++i) {
         CDeviceKeyButtonUI* button = i < lights_.size() ? lights_[i] : nullptr;
         if (!button && keysAreLights && i < keys_.size()) button = keys_[i];
@@ -180,9 +180,10 @@ void CDevicePageUI::FitFunctionArea() {
 }
 
 void CDevicePageUI::RefreshKeyCaptions() {
-    const int family = device_.FamilyType();
-    if (family != devices::kFamilyKeyboard && family != devices::kFamilyMouse) return;
-    const auto keyList = device_.GetKeyList();
+    devices::KeyAssignments* keys = device_.GetKeyAssignments();
+    const auto captionFamily = device_.Traits().captionFamily;
+    if (!keys || !captionFamily) return;
+    const auto keyList = keys->GetKeyList();
     const auto& macroNames = device_.NameLists().macroNames;
     const keycodes::TranslateFn translate = Translate;
     const QString keySet = Skin::Instance().Text(QStringLiteral("Key_Set"));
@@ -191,7 +192,7 @@ void CDevicePageUI::RefreshKeyCaptions() {
         if (!button) continue;
         QString ownName;
         std::optional<std::string> caption;
-        if (family == devices::kFamilyKeyboard) {
+        if (*captionFamily == keycodes::CaptionFamily::Keyboard) {
             const auto& factory = keycodes::KeyboardLayoutKeyTable()[std::min(i, keycodes::kKeyboardPositions - 1)];
             const auto row = keycodes::FindKeyCodeRow({factory.type, factory.code1, factory.code2});
             if (row) {
@@ -228,8 +229,10 @@ void CDevicePageUI::RefreshKeyCaptions() {
 }
 
 void CDevicePageUI::MarkSelectedKey(int index, bool secondTable) {
-    const auto* keyboard = dynamic_cast<const devices::CUlviraKeyboardDevice*>(&device_);
-    const auto keyList = secondTable && keyboard ? keyboard->GetKeyList2() : device_.GetKeyList();
+    devices::KeyAssignments* keys = device_.GetKeyAssignments();
+    const auto keyList = !keys                                        ? std::vector<profiles::KeyListEntry>{}
+                         : secondTable && keys->HasSecondTable() ? keys->GetKeyList2()
+                                                                 : keys->GetKeyList();
     std::vector<int> marked(keys_.size(), 0);
     std::vector<bool> changed(keys_.size(), false);
     for (size_t i = 0; i < keys_.size(); ++i) {
@@ -238,7 +241,7 @@ void CDevicePageUI::MarkSelectedKey(int index, bool secondTable) {
     }
     const std::vector<int> next = NextEditMarks(marked, changed, index);
     // The mouse and the keyboard's second table show the key-set image.
-    const bool useKeySet = secondTable || device_.FamilyType() != devices::kFamilyKeyboard;
+    const bool useKeySet = secondTable || !device_.Traits().keysAreLights;
     for (size_t i = 0; i < keys_.size(); ++i) {
         if (!keys_[i] || next[i] == marked[i]) continue;
         if (useKeySet)
@@ -250,7 +253,8 @@ void CDevicePageUI::MarkSelectedKey(int index, bool secondTable) {
 }
 
 void CDevicePageUI::RefreshKeyMarks() {
-    const auto keyList = device_.GetKeyList();
+    devices::KeyAssignments* keys = device_.GetKeyAssignments();
+    const auto keyList = keys ? keys->GetKeyList() : std::vector<profiles::KeyListEntry>{};
     for (size_t i = 0; i < keys_.size(); ++i) {
         if (!keys_[i]) continue;
         const bool own = i >= keyList.size() || keyList[i].assignment == keyList[i].defaultAssignment;
@@ -291,13 +295,9 @@ int CDevicePageUI::BoundLightCount() const {
     return static_cast<int>(std::count_if(lights_.begin(), lights_.end(), [](auto* b) { return b != nullptr; }));
 }
 
-std::unique_ptr<CDevicePageUI> CreateDevicePage(int familyRow, devices::CUlviraUSBDevice& device, CWindowBase& owner) {
-    if (familyRow < 0 || familyRow >= static_cast<int>(detection::kDefinitionTable.size())) {
-        UiTrace(QStringLiteral("no device layout for family row %1").arg(familyRow));
-        return nullptr;
-    }
+std::unique_ptr<CDevicePageUI> CreateDevicePage(devices::CUlviraUSBDevice& device, CWindowBase& owner) {
     if (!ControlFactory::Instance().Has(CDeviceKeyButtonUI::ClassName())) RegisterDeviceControls();
-    const auto file = detection::kDefinitionTable[static_cast<size_t>(familyRow)].deviceLayoutFile;
+    const auto file = device.Traits().deviceLayoutFile;
     SkinLoader loader;
     QWidget* layout = loader.LoadLayout(QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size())));
     if (!layout) return nullptr;
@@ -308,8 +308,7 @@ std::unique_ptr<CDevicePageUI> CreateDevicePage(int familyRow, devices::CUlviraU
     }
     BindNotifications(page.get());
     page->RefreshKeyCaptions();
-    if (device.FamilyType() == devices::kFamilyKeyboard || device.FamilyType() == devices::kFamilyMouse)
-        page->SetFunctionPage(device.GetFunctionPage());
+    if (device.GetKeyAssignments()) page->SetFunctionPage(device.GetFunctionPage());
     return page;
 }
 

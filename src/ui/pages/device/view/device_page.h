@@ -13,7 +13,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/devices/usb_device.h"
+#include "core/devices/common/usb_device.h"
 
 class QStackedWidget;
 
@@ -94,12 +94,12 @@ private:
     bool showsProfile_ = false;
 };
 
-// The device layout of row `familyRow` of the detection family tables
-// (detection::kDefinitionTable, "XML\\DeviceXml\\...") built
-// into a page for `device`, inside `owner` (its controls' notifications reach
-// the owner). The page is a child of `owner`: destroy it before the owner, or
-// give it another parent. Null, logged, when the row or its layout is unknown.
-std::unique_ptr<CDevicePageUI> CreateDevicePage(int familyRow, devices::CUlviraUSBDevice& device, CWindowBase& owner);
+// The device layout of `device`'s family (its traits' deviceLayoutFile,
+// "XML\\DeviceXml\\...") built into a page for `device`, inside `owner` (its
+// controls' notifications reach the owner). The page is a child of `owner`:
+// destroy it before the owner, or give it another parent. Null when the
+// layout cannot be loaded.
+std::unique_ptr<CDevicePageUI> CreateDevicePage(devices::CUlviraUSBDevice& device, CWindowBase& owner);
 
 // Registers the custom control classes of the device pages with the control
 // factory (idempotent).

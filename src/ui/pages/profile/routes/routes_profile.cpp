@@ -6,7 +6,7 @@
 #include <QLayout>
 #include <QPointer>
 
-#include "core/devices/usb_device.h"
+#include "core/devices/common/usb_device.h"
 #include "ui/pages/device/page_refresh.h"
 #include "ui/shell/page_router.h"
 #include "ui/pages/settings/routes/routes_system_dpi.h"
@@ -116,7 +116,7 @@ CDeviceProfileUI* AttachProfilePage(CDevicePageUI& page) {
         page.layout()->addWidget(profile);
     }
     BindNotifications(profile);
-    profile->SetDeviceKind(page.Device().FamilyType());
+    profile->SetDeviceKind(page.Device().Traits().profileKind);
     profile->InitProfilePage();
     profile->SelectOptionTab(1);
     // A switch also brings the settings pages up to date with the new profile.

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
-#include "core/devices/usb_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/common/usb_device.h"
 #include "ui/kit/control_factory.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/kit/window_base.h"
@@ -42,7 +42,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* textId, b
 CDeviceProfileUI::CDeviceProfileUI(devices::CUlviraUSBDevice& device, QWidget* parent)
     : QWidget(parent), device_(device) {
     setObjectName(QStringLiteral("DeviceProfileItem"));
-    kind_ = device.FamilyType();
+    kind_ = device.Traits().profileKind;
     switchTimer_ = new QTimer(this);
     switchTimer_->setSingleShot(true);
     switchTimer_->setInterval(kSwitchDelayMs);
@@ -286,15 +286,7 @@ void RegisterProfilePagePlaceholder() {
 }
 
 devices::WriteResult SwitchDeviceToSelectedProfile(devices::CUlviraUSBDevice& device) {
-    if (auto* keyboard = dynamic_cast<devices::CUlviraKeyboardDevice*>(&device)) {
-        return keyboard->SwitchProfile(keyboard->Profiles().GetCurSelIndex());
-    }
-    // The other families read the recorded selection when they load.
-    device.LoadProfileToPages();
-    device.RefreshPages();
-    if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) return mouse->WriteProfileToDevice();
-    const int active = device.ActiveProfile();
-    return device.WriteSettings(active, active);
+    return device.SwitchToSelectedProfile();
 }
 
 }  // namespace pinecrest::ui

@@ -18,7 +18,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/devices/write_result.h"
+#include "core/devices/common/write_result.h"
 
 class QAbstractButton;
 class QTimer;

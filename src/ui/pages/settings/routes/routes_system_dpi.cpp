@@ -13,9 +13,9 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 
-#include "core/devices/keyboard_device.h"
-#include "core/devices/mouse_device.h"
-#include "core/devices/usb_device.h"
+#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/common/usb_device.h"
 #include "ui/shell/page_router.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"
@@ -44,7 +44,8 @@ void GrowDpiStages(std::vector<profiles::DpiStage>& stages, size_t count) {
 }
 
 devices::WriteResult WriteDeviceSettings(devices::CUlviraUSBDevice& device, QSize screen) {
-    if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) {
+    // The mouse's settings block carries the screen size.
+    if (devices::MouseSettings* mouse = device.GetMouseSettings()) {
         return mouse->WriteSettings(0, 0, 1, screen.width(), screen.height());
     }
     return device.WriteSettings(0, 0);
@@ -55,20 +56,25 @@ namespace {
 uint16_t Flag(int value) { return value ? 1 : 0; }
 uint16_t Word(int value) { return static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF)); }
 
-bool SaveAndMaybeWrite(devices::CUlviraUSBDevice& device, bool write, QSize screen) {
-    device.SaveProfileData();
-    return write && WriteDeviceSettings(device, screen).IsWritten();
+bool SaveAndMaybeWrite(devices::KeyboardSystemSettings& keyboard, bool write, QSize /*screen*/) {
+    keyboard.SaveProfileData();
+    return write && keyboard.WriteSettings(0, 0).IsWritten();
 }
 
-bool StoreStages(devices::CUlviraMouseDevice& mouse, const std::vector<profiles::DpiStage>& stages, QSize screen) {
-    mouse.Profile().SetDpiStages(stages);
+bool SaveAndMaybeWrite(devices::MouseSettings& mouse, bool write, QSize screen) {
+    mouse.SaveProfileData();
+    return write && mouse.WriteSettings(0, 0, 1, screen.width(), screen.height()).IsWritten();
+}
+
+bool StoreStages(devices::MouseSettings& mouse, const std::vector<profiles::DpiStage>& stages, QSize screen) {
+    mouse.SetDpiStages(stages);
     return SaveAndMaybeWrite(mouse, true, screen);
 }
 
 }  // namespace
 
-bool ChangeKeyboardSetting(devices::CUlviraKeyboardDevice& keyboard, KeyboardSetting setting, int value, QSize screen) {
-    profiles::KeyboardSystemStages stages = keyboard.Profile().GetSystemStages();
+bool ChangeKeyboardSetting(devices::KeyboardSystemSettings& keyboard, KeyboardSetting setting, int value, QSize screen) {
+    profiles::KeyboardSystemStages stages = keyboard.GetSystemStages();
     bool write = true;
     switch (setting) {
         case KeyboardSetting::PollingRate:
@@ -92,13 +98,13 @@ bool ChangeKeyboardSetting(devices::CUlviraKeyboardDevice& keyboard, KeyboardSet
             write = false;
             break;
     }
-    keyboard.Profile().SetSystemStages(stages);
+    keyboard.SetSystemStages(stages);
     return SaveAndMaybeWrite(keyboard, write, screen);
 }
 
-bool ChangeMouseSetting(devices::CUlviraMouseDevice& mouse, MouseSetting setting, int value, int scrollLines,
+bool ChangeMouseSetting(devices::MouseSettings& mouse, MouseSetting setting, int value, int scrollLines,
                         QSize screen) {
-    profiles::MouseSystemStages stages = mouse.Profile().GetMouseSystemStages();
+    profiles::MouseSystemStages stages = mouse.GetMouseSystemStages();
     bool write = false;
     switch (setting) {
         case MouseSetting::ReportRate:
@@ -123,41 +129,41 @@ bool ChangeMouseSetting(devices::CUlviraMouseDevice& mouse, MouseSetting setting
             stages.PointerPrecision = Flag(value);
             break;
     }
-    mouse.Profile().SetMouseSystemStages(stages);
+    mouse.SetMouseSystemStages(stages);
     return SaveAndMaybeWrite(mouse, write, screen);
 }
 
-bool SetDpiStagePosition(devices::CUlviraMouseDevice& mouse, int n, int position, QSize screen) {
+bool SetDpiStagePosition(devices::MouseSettings& mouse, int n, int position, QSize screen) {
     if (n < 0 || n >= kDpiStageCount) return false;
-    std::vector<profiles::DpiStage> stages = mouse.Profile().GetDpiStages();
+    std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
     GrowDpiStages(stages, static_cast<size_t>(n) + 1);
     stages[static_cast<size_t>(n)].StageDPIX = Word(position);
     return StoreStages(mouse, stages, screen);
 }
 
-bool SetDpiStageActive(devices::CUlviraMouseDevice& mouse, int n, bool active, QSize screen) {
-    std::vector<profiles::DpiStage> stages = mouse.Profile().GetDpiStages();
+bool SetDpiStageActive(devices::MouseSettings& mouse, int n, bool active, QSize screen) {
+    std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
     if (n < 0 || static_cast<size_t>(n) >= stages.size()) return false;
     stages[static_cast<size_t>(n)].StageActive = active ? 1 : 0;
     return StoreStages(mouse, stages, screen);
 }
 
-bool SelectDpiStage(devices::CUlviraMouseDevice& mouse, int n, const std::vector<std::optional<int>>& positions,
+bool SelectDpiStage(devices::MouseSettings& mouse, int n, const std::vector<std::optional<int>>& positions,
                     QSize screen) {
     if (n < 0 || n >= kDpiStageCount) return false;
-    std::vector<profiles::DpiStage> stages = mouse.Profile().GetDpiStages();
+    std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
     GrowDpiStages(stages, std::min<size_t>(positions.size(), kDpiStageCount));
     for (size_t i = 0; i < positions.size() && i < kDpiStageCount; ++i) {
         if (positions[i]) stages[i].StageDPIX = Word(*positions[i]);
     }
-    mouse.Profile().SetDpiStages(stages);
-    mouse.Profile().SetActiveDpiStage(n);
+    mouse.SetDpiStages(stages);
+    mouse.SetActiveDpiStage(n);
     return SaveAndMaybeWrite(mouse, true, screen);
 }
 
-bool SetDpiStageColour(devices::CUlviraMouseDevice& mouse, int n, uint32_t rgb, QSize screen) {
+bool SetDpiStageColour(devices::MouseSettings& mouse, int n, uint32_t rgb, QSize screen) {
     if (n < 0 || n >= kDpiStageCount) return false;
-    std::vector<profiles::DpiStage> stages = mouse.Profile().GetDpiStages();
+    std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
     GrowDpiStages(stages, static_cast<size_t>(n) + 1);
     profiles::DpiStage& stage = stages[static_cast<size_t>(n)];
     stage.StageColorR = static_cast<uint8_t>(rgb >> 16);
@@ -166,8 +172,8 @@ bool SetDpiStageColour(devices::CUlviraMouseDevice& mouse, int n, uint32_t rgb, 
     return StoreStages(mouse, stages, screen);
 }
 
-uint32_t DpiStageColour(devices::CUlviraMouseDevice& mouse, int n) {
-    const std::vector<profiles::DpiStage> stages = mouse.Profile().GetDpiStages();
+uint32_t DpiStageColour(devices::MouseSettings& mouse, int n) {
+    const std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
     if (n < 0 || static_cast<size_t>(n) >= stages.size()) return 0;
     const profiles::DpiStage& s = stages[static_cast<size_t>(n)];
     return (uint32_t{s.StageColorR} << 16) | (uint32_t{s.StageColorG} << 8) | s.StageColorB;
@@ -218,12 +224,12 @@ bool PageShowsProfile(RouteContext& ctx) {
     return false;
 }
 
-devices::CUlviraKeyboardDevice* Keyboard(RouteContext& ctx) {
-    auto* keyboard = dynamic_cast<devices::CUlviraKeyboardDevice*>(ctx.device);
+devices::KeyboardSystemSettings* Keyboard(RouteContext& ctx) {
+    auto* keyboard = ctx.device ? ctx.device->GetKeyboardSystemSettings() : nullptr;
     return keyboard && PageShowsProfile(ctx) ? keyboard : nullptr;
 }
-devices::CUlviraMouseDevice* Mouse(RouteContext& ctx) {
-    auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(ctx.device);
+devices::MouseSettings* Mouse(RouteContext& ctx) {
+    auto* mouse = ctx.device ? ctx.device->GetMouseSettings() : nullptr;
     return mouse && PageShowsProfile(ctx) ? mouse : nullptr;
 }
 
@@ -283,7 +289,7 @@ void SetEditText(QLineEdit* edit, const QString& text) {
 // click reports too.
 bool BecameSelected(RouteContext& ctx) { return SenderChecked(ctx); }
 
-void ShowDpiOfSlider(RouteContext& ctx, devices::CUlviraMouseDevice& mouse, int n, int position) {
+void ShowDpiOfSlider(RouteContext& ctx, devices::MouseSettings& mouse, int n, int position) {
     SetEditText(ControlAs<QLineEdit>(ctx, QStringLiteral("DPI_edit_%1").arg(n)),
                 QString::number(mouse.DpiFacts().DpiOfPosition(position)));
 }
@@ -375,7 +381,7 @@ void RegisterMouseSystemRoutes(PageRouter& router) {
         if (!mouse) return;
         const bool page = SenderChecked(ctx);
         const int lines = SliderValue(ctx, QStringLiteral("scroll_speed_slider"),
-                                      mouse->Profile().GetMouseSystemStages().WheelScrollLines);
+                                      mouse->GetMouseSystemStages().WheelScrollLines);
         ShowScrollControls(ctx, page, lines);
         ChangeMouseSetting(*mouse, MouseSetting::ScrollPage, page ? 1 : 0, lines, ctx.host.ScreenSize());
     });
@@ -486,8 +492,8 @@ void CheckOneQuietly(QWidget* root, const QString& prefix, int count, int select
     }
 }
 
-void ShowKeyboardSettings(QWidget* root, devices::CUlviraKeyboardDevice& keyboard) {
-    const profiles::KeyboardSystemStages s = keyboard.Profile().GetSystemStages();
+void ShowKeyboardSettings(QWidget* root, devices::KeyboardSystemSettings& keyboard) {
+    const profiles::KeyboardSystemStages s = keyboard.GetSystemStages();
     CheckOneQuietly(root, QStringLiteral("polling_rate_option_"), kKeyboardPollingOptions,
                     ClampOptionIndex(s.PollingRate, kKeyboardPollingOptions));
     const int delay = ClampOptionIndex(s.RepeatDelay, kRepeatDelayOptions);
@@ -500,8 +506,8 @@ void ShowKeyboardSettings(QWidget* root, devices::CUlviraKeyboardDevice& keyboar
     SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("repeat_rate_slider")), s.Repeat);
 }
 
-void ShowMouseSettings(QWidget* root, devices::CUlviraMouseDevice& mouse) {
-    const profiles::MouseSystemStages s = mouse.Profile().GetMouseSystemStages();
+void ShowMouseSettings(QWidget* root, devices::MouseSettings& mouse) {
+    const profiles::MouseSystemStages s = mouse.GetMouseSystemStages();
     CheckOneQuietly(root, QStringLiteral("polling_rate_option_"), kMousePollingOptions,
                     ClampOptionIndex(s.ReportStage, kMousePollingOptions));
     SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("pointer_speed_slider")), s.MouseSpeed);
@@ -513,7 +519,7 @@ void ShowMouseSettings(QWidget* root, devices::CUlviraMouseDevice& mouse) {
     CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("pointer_precision_check")), s.PointerPrecision != 0);
 
     const devices::MouseDpiFacts facts = mouse.DpiFacts();
-    const std::vector<profiles::DpiStage> stages = mouse.Profile().GetDpiStages();
+    const std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
     for (int i = 0; i < kDpiStageCount; ++i) {
         auto* slider = Find<QAbstractSlider>(root, QStringLiteral("DPI_slider_%1").arg(i));
         if (slider && facts.SliderMaximum() > 0) {
@@ -538,15 +544,15 @@ void ShowMouseSettings(QWidget* root, devices::CUlviraMouseDevice& mouse) {
                    (uint32_t{stage.StageColorR} << 16) | (uint32_t{stage.StageColorG} << 8) | stage.StageColorB);
     }
     CheckOneQuietly(root, QStringLiteral("DPI_select_check_"), kDpiStageCount,
-                    ClampOptionIndex(mouse.Profile().GetActiveDpiStage(), kDpiStageCount));
+                    ClampOptionIndex(mouse.GetActiveDpiStage(), kDpiStageCount));
 }
 
 }  // namespace
 
 void ShowSystemSettings(QWidget* pageRoot, devices::CUlviraUSBDevice& device) {
     if (!pageRoot) return;
-    if (auto* keyboard = dynamic_cast<devices::CUlviraKeyboardDevice*>(&device)) ShowKeyboardSettings(pageRoot, *keyboard);
-    else if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) ShowMouseSettings(pageRoot, *mouse);
+    if (auto* keyboard = device.GetKeyboardSystemSettings()) ShowKeyboardSettings(pageRoot, *keyboard);
+    else if (auto* mouse = device.GetMouseSettings()) ShowMouseSettings(pageRoot, *mouse);
 }
 
 void RegisterSystemDpiRoutes(PageRouter& router, SystemRouteServices services) {
@@ -554,7 +560,7 @@ void RegisterSystemDpiRoutes(PageRouter& router, SystemRouteServices services) {
     confirmDefaults.confirmTextId = QStringLiteral("message_text_22");
     router.RegisterRoute(NotifyType::Click, QStringLiteral("default_btn"), confirmDefaults, [](RouteContext& ctx) {
         ctx.device->ReloadProfile();
-        ctx.device->WriteCurrentKeyTable(0);
+        if (devices::KeyAssignments* keys = ctx.device->GetKeyAssignments()) keys->WriteCurrentKeyTable(0);
         WriteDeviceSettings(*ctx.device, ctx.host.ScreenSize());
     });
 

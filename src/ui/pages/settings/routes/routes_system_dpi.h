@@ -17,13 +17,13 @@
 #include <QWidget>
 #include <QStringList>
 
-#include "core/devices/write_result.h"
+#include "core/devices/common/write_result.h"
 #include "core/profiles/profile_records.h"
 
 namespace pinecrest::devices {
 class CUlviraUSBDevice;
-class CUlviraKeyboardDevice;
-class CUlviraMouseDevice;
+class KeyboardSystemSettings;
+class MouseSettings;
 }  // namespace pinecrest::devices
 
 namespace pinecrest::ui {
@@ -75,27 +75,27 @@ enum class KeyboardSetting { PollingRate, RepeatDelay, WinLock, WFlag, SixKey, R
 // writes the settings where the keyboard needs them at once (polling rate and
 // the three switches). The option settings take their value through
 // ClampOptionIndex, the switches as 0 / 1. True when the settings were written.
-bool ChangeKeyboardSetting(devices::CUlviraKeyboardDevice& keyboard, KeyboardSetting setting, int value, QSize screen);
+bool ChangeKeyboardSetting(devices::KeyboardSystemSettings& keyboard, KeyboardSetting setting, int value, QSize screen);
 
 enum class MouseSetting { ReportRate, PointerSpeed, DoubleClick, ScrollLines, ScrollPage, Precision };
 // The same for the mouse's system record; only the report rate is written.
 // `scrollLines` is the slider's value for the two scroll settings.
-bool ChangeMouseSetting(devices::CUlviraMouseDevice& mouse, MouseSetting setting, int value, int scrollLines,
+bool ChangeMouseSetting(devices::MouseSettings& mouse, MouseSetting setting, int value, int scrollLines,
                         QSize screen);
 
 // StageDPIX of stage n = the slider position (the stages grow to n + 1),
 // saved and written. False for n outside 0 … 4.
-bool SetDpiStagePosition(devices::CUlviraMouseDevice& mouse, int n, int position, QSize screen);
+bool SetDpiStagePosition(devices::MouseSettings& mouse, int n, int position, QSize screen);
 // StageActive of stage n; the stage must exist (false otherwise, nothing changes).
-bool SetDpiStageActive(devices::CUlviraMouseDevice& mouse, int n, bool active, QSize screen);
+bool SetDpiStageActive(devices::MouseSettings& mouse, int n, bool active, QSize screen);
 // Makes stage n the active one and takes the five sliders' positions
 // (std::nullopt: keep the stored one) into the stages.
-bool SelectDpiStage(devices::CUlviraMouseDevice& mouse, int n, const std::vector<std::optional<int>>& positions,
+bool SelectDpiStage(devices::MouseSettings& mouse, int n, const std::vector<std::optional<int>>& positions,
                     QSize screen);
 // Colour (0xRRGGBB) of stage n (the stages grow to n + 1), saved and written.
-bool SetDpiStageColour(devices::CUlviraMouseDevice& mouse, int n, uint32_t rgb, QSize screen);
+bool SetDpiStageColour(devices::MouseSettings& mouse, int n, uint32_t rgb, QSize screen);
 // The colour of stage n as 0xRRGGBB (0 when the stage does not exist).
-uint32_t DpiStageColour(devices::CUlviraMouseDevice& mouse, int n);
+uint32_t DpiStageColour(devices::MouseSettings& mouse, int n);
 
 // The desktop's keyboard (n = 0) or mouse (n = 1) settings program with its
 // arguments, when one is installed.

@@ -1,0 +1,392 @@
+#include "core/devices/common/usb_device.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/devices/common/clock_steps.h"
+#include "core/devices/common/config_session.h"
+#include "core/platform/debug_log.h"
+#include "core/profiles/json_file.h"
+
+namespace pinecrest::devices {
+
+namespace {
+
+constexpr std::string_view kDebugCategory = "devices";
+constexpr std::chrono::milliseconds kOfflinePause{100};
+// A notification interface that keeps failing is retried at this pace rather
+// than in a tight loop.
+constexpr std::chrono::milliseconds kNotificationRetryPause{20};
+
+IDeviceObserver& NullObserver() {
+    static IDeviceObserver observer;
+    return observer;
+}
+
+NotificationLink LinkOf(int type) {
+    return type == kNotificationWireless ? NotificationLink::Wireless : NotificationLink::Cabled;
+}
+
+void Trace(std::string_view line) {
+    if (DebugEnabled(kDebugCategory)) DebugWrite(kDebugCategory, line);
+}
+
+}  // namespace
+
+CUlviraUSBDevice::CUlviraUSBDevice(DeviceEnvironment environment, Family family)
+    : environment_(std::move(environment)),
+      channel_(environment_.backend, *environment_.channelClock),
+      notifications_(environment_.backend),
+      traits_(TraitsOf(family)),
+      kindWord_(traits_.kindWord),
+      worker_(std::string(traits_.kindWord), environment_.completionPoster) {
+    SetKeyCount(traits_.keyCount);
+    SetLightCount(traits_.lightCount);
+    profileStore_.SetDeviceKind(traits_.profileKind);
+    profileStore_.SetFolders(environment_.roots.userDataRoot / kindWord_, TemplatePath());
+}
+
+CUlviraUSBDevice::~CUlviraUSBDevice() { ShutDown(); }
+
+void CUlviraUSBDevice::ShutDown() {
+    CloseInterfaces();
+    StopAllThreads();
+    worker_.Stop();
+}
+
+void CUlviraUSBDevice::SetKeyCount(int count) { keyCount_ = std::clamp(count, 0, kMaxLights); }
+
+void CUlviraUSBDevice::SetLightCount(int count) { lights_.SetCount(count); }
+
+std::filesystem::path CUlviraUSBDevice::DataFolder() const {
+    return EnsureDeviceDataFolder(environment_.roots.userDataRoot, kindWord_);
+}
+
+std::filesystem::path CUlviraUSBDevice::TemplatePath() const {
+    return environment_.roots.defaultDataRoot / (kindWord_ + ".Json");
+}
+
+std::filesystem::path CUlviraUSBDevice::LightConfigPath() const {
+    const std::filesystem::path folder = DataFolder();
+    if (folder.empty()) return {};
+    return folder / (traits_.lightingFileBase.empty() ? std::string(profiles::kLightConfigFileName)
+                                                      : std::string(traits_.lightingFileBase) + ".config");
+}
+
+// ---- Interfaces -------------------------------------------------------------
+
+bool CUlviraUSBDevice::OpenCommandInterface(const std::string& path, bool wireless) {
+    if (!channel_.OpenInterface(wireless, path)) return false;
+    channel_.SetOpen(true);
+    channel_.SetConnectionType(wireless ? 2 : 1);
+    return true;
+}
+
+void CUlviraUSBDevice::CloseCommandInterface() {
+    channel_.SetOpen(false);
+    channel_.CloseInterfaces();
+}
+
+bool CUlviraUSBDevice::OpenNotificationInterface(const std::string& path, int type) {
+    if (type != kNotificationCabled && type != kNotificationWireless) return false;
+    CloseNotificationInterface(type);
+    const NotificationLink link = LinkOf(type);
+    if (!notifications_.Open(link, path)) return false;
+    NotificationThread(type) =
+        std::jthread([this, link, type](std::stop_token stop) { NotificationThreadMain(stop, link, type); });
+    return true;
+}
+
+void CUlviraUSBDevice::CloseNotificationInterface(int type) {
+    if (type != kNotificationCabled && type != kNotificationWireless) return;
+    StopNotificationThread(type);
+    notifications_.Close(LinkOf(type));
+}
+
+bool CUlviraUSBDevice::IsNotificationOpen(int type) const {
+    if (type != kNotificationCabled && type != kNotificationWireless) return false;
+    return notifications_.IsOpen(LinkOf(type));
+}
+
+void CUlviraUSBDevice::StopNotificationThread(int type) {
+    if (type != kNotificationCabled && type != kNotificationWireless) return;
+    std::jthread& thread = NotificationThread(type);
+    if (!thread.joinable()) return;
+    // The thread's stop callback cancels its read, so the join never waits on
+    // the device.
+    thread.request_stop();
+    thread.join();
+    thread = std::jthread();
+}
+
+void CUlviraUSBDevice::CloseInterfaces() {
+    // Nothing queued for a device that left may run; the running operation
+    // is asked to stop and, once the interfaces are closed, its waits end.
+    worker_.CancelQueued();
+    CloseNotificationInterface(kNotificationCabled);
+    CloseNotificationInterface(kNotificationWireless);
+    CloseCommandInterface();
+    worker_.WaitForRunning();
+}
+
+void CUlviraUSBDevice::NotificationThreadMain(std::stop_token stop, NotificationLink link, int type) {
+    std::stop_callback cancelRead(stop, [this, link] { notifications_.Cancel(link); });
+    while (!stop.stop_requested()) {
+        if (!notifications_.IsOpen(link)) {
+            WorkerClock().SleepFor(stop, kNotificationRetryPause);
+            continue;
+        }
+        const std::optional<uint16_t> code = notifications_.ReadCode(link, -1);
+        if (stop.stop_requested()) break;
+        if (!code) {
+            WorkerClock().SleepFor(stop, kNotificationRetryPause);
+            continue;
+        }
+        if (*code == 0) continue;
+        if (DebugEnabled(kDebugCategory)) {
+            char line[64];
+            std::snprintf(line, sizeof line, "notification 0x%04X", static_cast<unsigned>(*code));
+            DebugWrite(kDebugCategory, line);
+        }
+        HandleNotification(*code, type);
+    }
+    Trace("notification thread stopped");
+}
+
+// ---- Threads ----------------------------------------------------------------
+
+void CUlviraUSBDevice::StartLightingThread() {
+    StopLightingThread();
+    lightingThread_ = std::jthread([this](std::stop_token stop) { LightingThreadMain(stop); });
+}
+
+void CUlviraUSBDevice::StopLightingThread() {
+    if (!lightingThread_.joinable()) return;
+    lightingThread_.request_stop();
+    lightingThread_.join();
+    lightingThread_ = std::jthread();
+}
+
+void CUlviraUSBDevice::StopAllThreads() {
+    StopLightingThread();
+    StopNotificationThread(kNotificationCabled);
+    StopNotificationThread(kNotificationWireless);
+    worker_.CancelQueued();
+}
+
+void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
+    lightingStop_ = stop;
+    IClock& clock = WorkerClock();
+    ClockStepCounter steps(clock.Now());
+    uint32_t counter = 0;
+    while (!stop.stop_requested()) {
+        // Every branch counts its pass before it waits, so an observer that
+        // sees the count move knows the thread is about to sleep again.
+        if (!channel_.IsOpen()) {
+            lightingPasses_.fetch_add(1);
+            clock.SleepFor(stop, kOfflinePause);
+            continue;
+        }
+        if (channel_.IsPaused()) {
+            steps.Advance(clock.Now());
+            lightingPasses_.fetch_add(1);
+            clock.SleepUntil(stop, steps.NextStep());
+            continue;
+        }
+        if (mainWindowHidden_.load() && !AnimatesWhileHidden()) {
+            // Nobody sees the frames: wake rarely, just to notice the window again.
+            lightingPasses_.fetch_add(1);
+            clock.SleepFor(stop, kOfflinePause);
+            continue;
+        }
+        const uint32_t passed = steps.Advance(clock.Now());
+        counter = passed > UINT32_MAX - counter ? UINT32_MAX : counter + passed;
+        const std::chrono::milliseconds pause = LightingStep(counter);
+        lightingPasses_.fetch_add(1);
+        if (pause.count() > 0) {
+            clock.SleepFor(stop, pause);
+        } else {
+            clock.SleepUntil(stop, steps.NextStep());
+        }
+    }
+    Trace("lighting thread stopped");
+}
+
+// ---- State -------------------------------------------------------------------
+
+WriteResult CUlviraUSBDevice::ReportWrite(WriteResult result) {
+    if (result.Status() == WriteStatus::TooLarge) return result;  // reported as MacroMemoryFull
+    Observer().OnDeviceMessage(*this, result.IsWritten() ? DeviceMessage::WriteSucceeded : DeviceMessage::WriteFailed,
+                               result.Code());
+    return result;
+}
+
+std::array<uint8_t, channel::kDeviceInfoSize> CUlviraUSBDevice::InfoBlock() const {
+    std::lock_guard lock(infoMutex_);
+    return info_;
+}
+
+void CUlviraUSBDevice::SetInfoBlock(const std::array<uint8_t, channel::kDeviceInfoSize>& block) {
+    std::lock_guard lock(infoMutex_);
+    info_ = block;
+}
+
+void CUlviraUSBDevice::SetLightRecord(int index, uint32_t first, uint32_t last) {
+    LightRecord r;
+    r.red = static_cast<uint8_t>(first);
+    r.green = static_cast<uint8_t>(first >> 8);
+    r.blue = static_cast<uint8_t>(first >> 16);
+    r.brightness = static_cast<uint8_t>(first >> 24);
+    r.lit = static_cast<uint8_t>(last);
+    r.state = {static_cast<uint8_t>(last >> 8), static_cast<uint8_t>(last >> 16), static_cast<uint8_t>(last >> 24)};
+    lights_.Set(index, r);
+}
+
+LightingSettings CUlviraUSBDevice::GetLightingSettings() const {
+    std::lock_guard lock(settingsMutex_);
+    return settings_;
+}
+
+void CUlviraUSBDevice::SetLightingSettings(const LightingSettings& settings) {
+    std::lock_guard lock(settingsMutex_);
+    settings_ = settings;
+}
+
+FunctionPageSelection CUlviraUSBDevice::SetFunctionPage(int type) {
+    functionPage_ = type;
+    const bool keyboardOrMouse = GetFamily() == Family::Keyboard || GetFamily() == Family::Mouse;
+    if (type == 4 && !keyboardOrMouse) type = 7;
+    switch (type) {
+        case 2:
+        case 6: return {0, 1, true};
+        case 3:
+        case 8: return {1, 0, false};
+        case 4: return {3, 0, false};
+        case 7: return {0, 2, true};
+        case 5: return {2, 0, false};
+        default: return {0, 0, true};
+    }
+}
+
+void CUlviraUSBDevice::SetHostLighting(int flag) {
+    hostLighting_.store(flag);
+    if (flag != 0 && GetFamily() == Family::Keyboard) channel_.HostLightControl();
+}
+
+void CUlviraUSBDevice::SetActiveProfile(int profile, int second) {
+    activeProfile_.store(profile);
+    activeProfileSecond_.store(second);
+}
+
+IDeviceObserver& CUlviraUSBDevice::Observer() const {
+    IDeviceObserver* o = observer_.load();
+    return o ? *o : NullObserver();
+}
+
+void CUlviraUSBDevice::RefreshPages() { Observer().OnPagesRefresh(*this); }
+
+void CUlviraUSBDevice::LoadNameLists() {
+    profiles::NameListSources sources;
+    sources.family = traits_.familyNumber;
+    const std::filesystem::path folder = DataFolder();
+    if (!folder.empty()) sources.macroListFile = folder / profiles::MacroListFileName(traits_.familyNumber);
+    sources.presetFile = environment_.roots.defaultDataRoot / profiles::kPresetFileName;
+    sources.lightConfigFile = LightConfigPath();
+    profiles::CJsonFile files;
+    profiles::LoadNameLists(nameLists_, sources, files);
+}
+
+// ---- Profile ---------------------------------------------------------------------------
+
+WriteResult CUlviraUSBDevice::SwitchToSelectedProfile() {
+    // The profile page recorded the selection; loading reads it.
+    LoadProfileToPages();
+    RefreshPages();
+    const int active = ActiveProfile();
+    return WriteSettings(active, active);
+}
+
+void CUlviraUSBDevice::ReloadProfile() {
+    if (profiles::CBasicProfiledata* profile = ProfileDocument()) {
+        const std::filesystem::path templatePath = TemplatePath();
+        profile->SetTemplatePath(templatePath);
+        profile->LoadProfile(templatePath);
+    }
+    OnProfileReloaded();
+    ApplyProfileLighting();
+    SaveProfileData();
+    RefreshPages();
+}
+
+void CUlviraUSBDevice::SaveProfileData() {
+    profiles::CBasicProfiledata* profile = ProfileDocument();
+    if (profile && !profile->SaveProfile()) Trace("profile not saved");
+}
+
+void CUlviraUSBDevice::LoadLightingFile() {
+    if (profiles::CBasicProfiledata* profile = ProfileDocument()) LoadLightConfigInto(*profile);
+}
+
+std::string CUlviraUSBDevice::GetProfileName() const {
+    const int index = profileStore_.GetCurSelIndex();
+    const auto& names = profileStore_.Names();
+    if (index < 0 || static_cast<size_t>(index) >= names.size()) return {};
+    return names[static_cast<size_t>(index)];
+}
+
+// ---- Exchanges shared by the families ------------------------------------------------
+
+WriteResult CUlviraUSBDevice::WriteGate() {
+    return channel_.IsOpen() ? WriteResult::Written() : WriteResult::NotSent();
+}
+
+WriteResult CUlviraUSBDevice::SendInSession(const std::function<int()>& send) {
+    ConfigSession session(channel_);
+    if (!session.Begun().IsWritten()) return session.Begun();
+    // The gate before each command; the session still ends the bracket when
+    // the device went out of reach in between.
+    if (const WriteResult gate = WriteGate(); !gate.IsWritten()) return gate;
+    const WriteResult data = WriteResult::FromChannel(send());
+    if (!data.IsWritten()) return data;
+    if (const WriteResult gate = WriteGate(); !gate.IsWritten()) return gate;
+    return data.AndThen(session.Finish());
+}
+
+bool CUlviraUSBDevice::RefreshInfoBlock() {
+    if (!channel_.IsOpen()) return false;
+    std::array<uint8_t, channel::kDeviceInfoSize> info{};
+    if (channel_.ReadDeviceInfo(info) != channel::kResultOk) return false;
+    SetInfoBlock(info);
+    return true;
+}
+
+void CUlviraUSBDevice::ReportChannelPowerStatus() {
+    if (!channel_.IsOpen()) return;
+    if (channel_.IsWireless() && !channel_.IsLinkOnline()) return;
+    PowerStatus status{};
+    if (channel_.ReadPowerStatus(status, 0) != channel::kResultOk) return;
+    status[3] = channel_.IsWireless() ? 1 : 0;
+    Observer().OnPowerStatus(*this, status);
+}
+
+bool CUlviraUSBDevice::ReachableBehindReceiver() {
+    return channel_.IsOpen() && channel_.IsWireless() && channel_.IsLinkOnline();
+}
+
+void CUlviraUSBDevice::LoadLightConfigInto(profiles::CBasicProfiledata& profile) const {
+    const std::filesystem::path path = LightConfigPath();
+    profile.SetLightConfigPath(path);
+    if (!path.empty()) profile.LoadLightConfig(path);
+}
+
+void CUlviraUSBDevice::LoadSelectedProfileInto(profiles::CBasicProfiledata& profile) {
+    profileStore_.InitProfilePage();
+    const std::filesystem::path path = profileStore_.GetProfileFilePath(profileStore_.GetCurSelIndex());
+    profile.SetTemplatePath(TemplatePath());
+    if (!path.empty()) {
+        profile.SetProfilePath(path);
+        profile.LoadProfile(path);
+    }
+}
+
+}  // namespace pinecrest::devices
