@@ -13,6 +13,7 @@
 #include "core/profiles/mouse_profile_data.h"
 #include "routes_fixture.h"
 #include "ui/pages/settings/routes/routes_system_dpi.h"
+#include "ui/pages/settings/view/settings_view.h"
 #include "ui/kit/notify.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"
@@ -252,10 +253,8 @@ TEST_F(SystemDpiRoutes, DefaultsAskFirst) {
     EXPECT_EQ(keyboard->Profile().GetSystemStages().RepeatDelay, 3);
 }
 
-TEST(SystemDpiLogic, OptionIndexAndRepeatDelayLabel) {
-    EXPECT_EQ(ClampOptionIndex(3, 4), 3);
-    EXPECT_EQ(ClampOptionIndex(4, 4), 0);
-    EXPECT_EQ(ClampOptionIndex(-1, 5), 0);
+// The option index rules themselves are the settings model's (its own tests).
+TEST(SystemDpiLogic, RepeatDelayLabel) {
     EXPECT_EQ(RepeatDelayLabel(QStringLiteral("Delay "), 0), QStringLiteral("Delay 250ms"));
     EXPECT_EQ(RepeatDelayLabel(QStringLiteral("Delay "), 3), QStringLiteral("Delay 1000ms"));
 }

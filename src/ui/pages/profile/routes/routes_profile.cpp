@@ -9,7 +9,7 @@
 #include "core/devices/usb_device.h"
 #include "ui/pages/device/page_refresh.h"
 #include "ui/shell/page_router.h"
-#include "ui/pages/settings/routes/routes_system_dpi.h"
+#include "ui/pages/settings/view/show_settings.h"
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/pages/device/view/device_page.h"
