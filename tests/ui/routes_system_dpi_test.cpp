@@ -89,6 +89,34 @@ TEST_F(SystemDpiRoutes, PollingRateIsStoredAndWrittenToTheKeyboard) {
     EXPECT_EQ(bus->Firmware(keyboardId)->Parameters().at(devices::settings_byte::kPollingRate), 1);
 }
 
+// The write leaves the UI thread: the route posts it to the keyboard's worker
+// (the device counts as busy meanwhile) and the firmware has it once the
+// worker ran. A device without a worker is not written on the UI thread.
+TEST_F(SystemDpiRoutes, SettingsWritesRunOnTheDevicesWorker) {
+    for (int i = 0; i < 4; ++i) Add<QCheckBox>(QStringLiteral("polling_rate_option_%1").arg(i))->setChecked(i == 2);
+    std::vector<bool> busy;
+    QObject::connect(keyboardOperations.get(), &DeviceOperations::BusyChanged, [&busy](bool b) { busy.push_back(b); });
+    TNotifyUI msg;
+    msg.sType = QLatin1String(notify::kSelectChanged);
+    msg.senderName = QStringLiteral("polling_rate_option_2");
+    msg.pSender = controls->findChild<QWidget*>(msg.senderName);
+    ASSERT_TRUE(router.Dispatch(msg, *host, keyboard.get(), nullptr));
+    EXPECT_TRUE(keyboardOperations->Busy());  // posted, not run here
+    WaitForDeviceWork();
+    EXPECT_EQ(bus->Firmware(keyboardId)->Parameters().at(devices::settings_byte::kPollingRate), 2);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+
+    keyboardOperations.reset();  // the keyboard left the list
+    const size_t before = PacketsTo(keyboardId);
+    msg.senderName = QStringLiteral("polling_rate_option_3");
+    msg.pSender = controls->findChild<QWidget*>(msg.senderName);
+    qobject_cast<QCheckBox*>(msg.pSender.data())->setChecked(true);
+    ASSERT_TRUE(router.Dispatch(msg, *host, keyboard.get(), nullptr));
+    ProcessEvents(50);
+    EXPECT_EQ(keyboard->Profile().GetSystemStages().PollingRate, 3);  // the choice is kept
+    EXPECT_EQ(PacketsTo(keyboardId), before);
+}
+
 TEST_F(SystemDpiRoutes, SwitchesAreWrittenAndRepeatRateOnlyStored) {
     auto* winLock = Add<QCheckBox>(QStringLiteral("winlockflag_option"));
     auto* rate = Add<QSlider>(QStringLiteral("repeat_rate_slider"));
