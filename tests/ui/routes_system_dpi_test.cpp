@@ -91,7 +91,8 @@ TEST_F(SystemDpiRoutes, PollingRateIsStoredAndWrittenToTheKeyboard) {
 
 // The write leaves the UI thread: the route posts it to the keyboard's worker
 // (the device counts as busy meanwhile) and the firmware has it once the
-// worker ran. A device without a worker is not written on the UI thread.
+// worker ran. A device without a worker is not written on the UI thread, but
+// the choice is kept in its profile.
 TEST_F(SystemDpiRoutes, SettingsWritesRunOnTheDevicesWorker) {
     for (int i = 0; i < 4; ++i) Add<QCheckBox>(QStringLiteral("polling_rate_option_%1").arg(i))->setChecked(i == 2);
     std::vector<bool> busy;

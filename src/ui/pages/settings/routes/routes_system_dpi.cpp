@@ -48,9 +48,13 @@ devices::CUlviraMouseDevice* Mouse(RouteContext& ctx) {
     return mouse && PageShowsProfile(ctx) ? mouse : nullptr;
 }
 
-// A change the model says the device needs now is sent.
-void WriteIf(RouteContext& ctx, bool needed) {
-    if (needed) PostSettingsWrite(ctx);
+void ChangeKeyboard(RouteContext& ctx, devices::CUlviraKeyboardDevice* keyboard, fs::KeyboardSetting setting,
+                    int value) {
+    PostSettingsChange(ctx, [=] { return WriteWhen(fs::ChangeKeyboardSetting(*keyboard, setting, value)); });
+}
+void ChangeMouse(RouteContext& ctx, devices::CUlviraMouseDevice* mouse, fs::MouseSetting setting, int value,
+                 int scrollLines = 0) {
+    PostSettingsChange(ctx, [=] { return WriteWhen(fs::ChangeMouseSetting(*mouse, setting, value, scrollLines)); });
 }
 
 void Route(PageRouter& router, NotifyType type, const char* name, RouteHandler handler, bool prefix = false) {
@@ -68,11 +72,11 @@ void RegisterKeyboardRoutes(PageRouter& router) {
         if (auto* keyboard = Keyboard(ctx)) {
             const int option = fs::ClampOptionIndex(ctx.split.index, fs::kKeyboardPollingOptions);
             View(ctx).ShowOption(sc::kPollingRateOption, fs::kKeyboardPollingOptions, option);
-            WriteIf(ctx, fs::ChangeKeyboardSetting(*keyboard, fs::KeyboardSetting::PollingRate, option));
+            ChangeKeyboard(ctx, keyboard, fs::KeyboardSetting::PollingRate, option);
         } else if (auto* mouse = Mouse(ctx)) {
             const int option = fs::ClampOptionIndex(ctx.split.index, fs::kMousePollingOptions);
             View(ctx).ShowOption(sc::kPollingRateOption, fs::kMousePollingOptions, option);
-            WriteIf(ctx, fs::ChangeMouseSetting(*mouse, fs::MouseSetting::ReportRate, option, 0));
+            ChangeMouse(ctx, mouse, fs::MouseSetting::ReportRate, option);
         }
     });
     PrefixRoute(router, NotifyType::SelectChanged, sc::kRepeatDelayOption, [](RouteContext& ctx) {
@@ -80,7 +84,7 @@ void RegisterKeyboardRoutes(PageRouter& router) {
         if (!keyboard || !SenderChecked(ctx.msg)) return;
         const int option = fs::ClampOptionIndex(ctx.split.index, fs::kRepeatDelayOptions);
         View(ctx).ShowRepeatDelay(option);
-        WriteIf(ctx, fs::ChangeKeyboardSetting(*keyboard, fs::KeyboardSetting::RepeatDelay, option));
+        ChangeKeyboard(ctx, keyboard, fs::KeyboardSetting::RepeatDelay, option);
     });
     const std::array<std::pair<const char*, fs::KeyboardSetting>, 3> switches{{
         {sc::kWinLock, fs::KeyboardSetting::WinLock},
@@ -90,12 +94,12 @@ void RegisterKeyboardRoutes(PageRouter& router) {
     for (const auto& [name, setting] : switches) {
         Route(router, NotifyType::SelectChanged, name, [setting](RouteContext& ctx) {
             if (auto* keyboard = Keyboard(ctx))
-                WriteIf(ctx, fs::ChangeKeyboardSetting(*keyboard, setting, SenderChecked(ctx.msg) ? 1 : 0));
+                ChangeKeyboard(ctx, keyboard, setting, SenderChecked(ctx.msg) ? 1 : 0);
         });
     }
     Route(router, NotifyType::ValueChanged, sc::kRepeatRateSlider, [](RouteContext& ctx) {
         if (auto* keyboard = Keyboard(ctx))
-            WriteIf(ctx, fs::ChangeKeyboardSetting(*keyboard, fs::KeyboardSetting::RepeatRate, SenderValue(ctx.msg)));
+            ChangeKeyboard(ctx, keyboard, fs::KeyboardSetting::RepeatRate, SenderValue(ctx.msg));
     });
     Route(router, NotifyType::Click, sc::kRepeatTestReset, [](RouteContext& ctx) {
         if (Keyboard(ctx)) View(ctx).ClearRepeatTest();
@@ -109,7 +113,7 @@ void RegisterMouseSystemRoutes(PageRouter& router) {
     }};
     for (const auto& [name, setting] : sliders) {
         Route(router, NotifyType::ValueChanged, name, [setting](RouteContext& ctx) {
-            if (auto* mouse = Mouse(ctx)) WriteIf(ctx, fs::ChangeMouseSetting(*mouse, setting, SenderValue(ctx.msg), 0));
+            if (auto* mouse = Mouse(ctx)) ChangeMouse(ctx, mouse, setting, SenderValue(ctx.msg));
         });
     }
     Route(router, NotifyType::ValueChanged, sc::kScrollSpeedSlider, [](RouteContext& ctx) {
@@ -117,20 +121,24 @@ void RegisterMouseSystemRoutes(PageRouter& router) {
         if (!mouse) return;
         const int lines = SenderValue(ctx.msg);
         View(ctx).ShowScrolling(false, lines);
-        WriteIf(ctx, fs::ChangeMouseSetting(*mouse, fs::MouseSetting::ScrollLines, 0, lines));
+        ChangeMouse(ctx, mouse, fs::MouseSetting::ScrollLines, 0, lines);
     });
     Route(router, NotifyType::SelectChanged, sc::kScrollsPage, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
         if (!mouse) return;
         const bool page = SenderChecked(ctx.msg);
-        const int lines = View(ctx).SliderValue(sc::kScrollSpeedSlider)
-                              .value_or(mouse->Profile().GetMouseSystemStages().WheelScrollLines);
-        View(ctx).ShowScrolling(page, lines);
-        WriteIf(ctx, fs::ChangeMouseSetting(*mouse, fs::MouseSetting::ScrollPage, page ? 1 : 0, lines));
+        // Without a slider the stored line count stays; it is read where the
+        // profile is changed.
+        const std::optional<int> slider = View(ctx).SliderValue(sc::kScrollSpeedSlider);
+        if (slider) View(ctx).ShowScrolling(page, *slider);
+        PostSettingsChange(ctx, [mouse, page, slider] {
+            const int lines = slider.value_or(mouse->Profile().GetMouseSystemStages().WheelScrollLines);
+            return WriteWhen(fs::ChangeMouseSetting(*mouse, fs::MouseSetting::ScrollPage, page ? 1 : 0, lines));
+        });
     });
     Route(router, NotifyType::SelectChanged, sc::kPointerPrecision, [](RouteContext& ctx) {
         if (auto* mouse = Mouse(ctx))
-            WriteIf(ctx, fs::ChangeMouseSetting(*mouse, fs::MouseSetting::Precision, SenderChecked(ctx.msg) ? 1 : 0, 0));
+            ChangeMouse(ctx, mouse, fs::MouseSetting::Precision, SenderChecked(ctx.msg) ? 1 : 0);
     });
 }
 
@@ -139,27 +147,32 @@ void RegisterDpiRoutes(PageRouter& router) {
         auto* mouse = Mouse(ctx);
         if (!mouse) return;
         const bool active = SenderChecked(ctx.msg);
-        if (!fs::ChangeDpiStageActive(*mouse, ctx.split.index, active)) {
-            UiTrace(QStringLiteral("DPI stage %1 does not exist; not enabled").arg(ctx.split.index));
-            return;
-        }
-        View(ctx).ShowStageRowEnabled(ctx.split.index, active);
-        PostSettingsWrite(ctx);
+        const int n = ctx.split.index;
+        PostSettingsChange(
+            ctx, [=] { return WriteUnlessRefused(fs::ChangeDpiStageActive(*mouse, n, active)); },
+            [view = View(ctx), n, active](bool taken) mutable {
+                if (taken) view.ShowStageRowEnabled(n, active);
+                else UiTrace(QStringLiteral("DPI stage %1 does not exist; not enabled").arg(n));
+            });
     });
     PrefixRoute(router, NotifyType::SelectChanged, sc::kDpiSelect, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
         if (!mouse || !SenderChecked(ctx.msg)) return;
+        const int n = ctx.split.index;
+        if (n < 0 || n >= fs::kDpiStageCount) return;
         SettingsView view = View(ctx);
-        if (!fs::ChangeSelectedDpiStage(*mouse, ctx.split.index, view.DpiSliderPositions())) return;
-        view.ShowOption(sc::kDpiSelect, fs::kDpiStageCount, ctx.split.index);
-        PostSettingsWrite(ctx);
+        view.ShowOption(sc::kDpiSelect, fs::kDpiStageCount, n);
+        PostSettingsChange(ctx, [mouse, n, positions = view.DpiSliderPositions()] {
+            return WriteUnlessRefused(fs::ChangeSelectedDpiStage(*mouse, n, positions));
+        });
     });
     PrefixRoute(router, NotifyType::ValueChanged, sc::kDpiSlider, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
         if (!mouse) return;
         const int position = SenderValue(ctx.msg);
-        View(ctx).ShowStageDpi(ctx.split.index, mouse->DpiFacts().DpiOfPosition(position));
-        WriteIf(ctx, fs::ChangeDpiStagePosition(*mouse, ctx.split.index, position));
+        const int n = ctx.split.index;
+        View(ctx).ShowStageDpi(n, mouse->DpiFacts().DpiOfPosition(position));
+        PostSettingsChange(ctx, [=] { return WriteUnlessRefused(fs::ChangeDpiStagePosition(*mouse, n, position)); });
     });
     PrefixRoute(router, NotifyType::MoveValueChanged, sc::kDpiSlider, [](RouteContext& ctx) {
         if (auto* mouse = Mouse(ctx))
@@ -170,10 +183,11 @@ void RegisterDpiRoutes(PageRouter& router) {
         if (!mouse) return;
         const devices::MouseDpiFacts facts = mouse->DpiFacts();
         const int position = facts.PositionOfDpiText(SenderText(ctx.msg, Finder(ctx)).trimmed().toStdString());
+        const int n = ctx.split.index;
         SettingsView view = View(ctx);
-        view.ShowStagePosition(ctx.split.index, position);
-        view.ShowStageDpi(ctx.split.index, facts.DpiOfPosition(position));
-        WriteIf(ctx, fs::ChangeDpiStagePosition(*mouse, ctx.split.index, position));
+        view.ShowStagePosition(n, position);
+        view.ShowStageDpi(n, facts.DpiOfPosition(position));
+        PostSettingsChange(ctx, [=] { return WriteUnlessRefused(fs::ChangeDpiStagePosition(*mouse, n, position)); });
     });
     PrefixRoute(router, NotifyType::Click, sc::kDpiColour, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
@@ -181,9 +195,9 @@ void RegisterDpiRoutes(PageRouter& router) {
         if (!mouse || n < 0 || n >= fs::kDpiStageCount) return;
         uint32_t chosen = 0;
         if (ctx.host.OpenColorPicker(fs::StageColour(mouse->Profile().GetDpiStages(), n), &chosen) != 1) return;
-        if (!fs::ChangeDpiStageColour(*mouse, n, chosen & 0xFFFFFFu)) return;
-        View(ctx).ShowStageColour(n, fs::StageColour(mouse->Profile().GetDpiStages(), n));
-        PostSettingsWrite(ctx);
+        const uint32_t rgb = chosen & 0xFFFFFFu;
+        View(ctx).ShowStageColour(n, rgb);
+        PostSettingsChange(ctx, [=] { return WriteUnlessRefused(fs::ChangeDpiStageColour(*mouse, n, rgb)); });
     });
 
     // The reference DPI pair works without a device.
@@ -204,8 +218,7 @@ void RegisterSystemDpiRoutes(PageRouter& router, SystemRouteServices services) {
     RouteOptions confirmDefaults;
     confirmDefaults.confirmTextId = QStringLiteral("message_text_22");
     router.RegisterRoute(NotifyType::Click, QLatin1String(sc::kDefaults), confirmDefaults, [](RouteContext& ctx) {
-        ctx.device->ReloadProfile();
-        PostDefaultsWrite(ctx);
+        PostDefaults(ctx);
     });
 
     RegisterKeyboardRoutes(router);

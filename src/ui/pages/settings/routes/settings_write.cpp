@@ -14,30 +14,58 @@ namespace fs = features::settings;
 
 namespace {
 
-using Write = int (*)(devices::CUlviraUSBDevice&, fs::ScreenSize);
-
-// The device's worker runs the exchange; the device itself marks a write it
-// could not confirm on its list entry, and the list shows the device busy
-// while its operations run. What is left here is the trace of the outcome.
-void Post(RouteContext& ctx, const char* what, Write write) {
+// The device marks a write it could not confirm on its own list entry, and
+// the list shows the device busy while its operations run; what is left here
+// is the trace and the route's own follow-up.
+void Post(RouteContext& ctx, const char* what, std::function<int(devices::CUlviraUSBDevice&, fs::ScreenSize)> run,
+          std::function<void(bool)> shown) {
     if (!ctx.device) return;
     const QSize size = ctx.host.ScreenSize();
     const fs::ScreenSize screen{size.width(), size.height()};
     devices::CUlviraUSBDevice* device = ctx.device;
     QObject* context = ctx.page ? static_cast<QObject*>(ctx.page) : ctx.msg.pSender.data();
     PostDeviceOperation(
-        *device, context, [device, screen, write](std::stop_token) { return write(*device, screen); },
-        [what](devices::OperationOutcome outcome) {
+        *device, context, [device, screen, run = std::move(run)](std::stop_token) { return run(*device, screen); },
+        [what, shown = std::move(shown)](devices::OperationOutcome outcome) {
+            const int r = outcome.result;
             if (outcome.cancelled) UiTrace(QStringLiteral("%1 dropped: the device went away").arg(QLatin1String(what)));
-            else if (outcome.result != channel::kResultOk)
-                UiTrace(QStringLiteral("%1 not confirmed (%2)").arg(QLatin1String(what)).arg(outcome.result));
+            else if (r != channel::kResultOk && r != kChangeStored && r != kChangeRefused)
+                UiTrace(QStringLiteral("%1 not confirmed (%2)").arg(QLatin1String(what)).arg(r));
+            if (shown) shown(!outcome.cancelled && r != kChangeRefused);
         });
 }
 
 }  // namespace
 
-void PostSettingsWrite(RouteContext& ctx) { Post(ctx, "settings write", fs::WriteDeviceSettings); }
+void PostSettingsChange(RouteContext& ctx, SettingsChange change, std::function<void(bool)> shown) {
+    if (!ctx.device) return;
+    const DeviceOperations* operations = DeviceOperations::Of(ctx.device);
+    if (!operations || !operations->Running()) {
+        // No connection to send it over (the device is closing or not in the
+        // list): the user's choice is still kept in the profile, which the
+        // next connection sends. Only the local file is touched here.
+        const int answer = change();
+        UiTrace(QStringLiteral("%1 stored, not sent: the device has no connection").arg(ctx.msg.senderName));
+        if (shown) shown(answer != kChangeRefused);
+        return;
+    }
+    Post(
+        ctx, "settings change",
+        [change = std::move(change)](devices::CUlviraUSBDevice& device, fs::ScreenSize screen) {
+            const int answer = change();
+            return answer == 1 ? fs::WriteDeviceSettings(device, screen) : answer;
+        },
+        std::move(shown));
+}
 
-void PostDefaultsWrite(RouteContext& ctx) { Post(ctx, "defaults write", fs::WriteDefaults); }
+void PostDefaults(RouteContext& ctx) {
+    Post(
+        ctx, "defaults",
+        [](devices::CUlviraUSBDevice& device, fs::ScreenSize screen) {
+            device.ReloadProfile();
+            return fs::WriteDefaults(device, screen);
+        },
+        {});
+}
 
 }  // namespace pinecrest::ui
