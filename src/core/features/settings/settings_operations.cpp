@@ -66,18 +66,20 @@ bool ChangeSelectedDpiStage(devices::CUlviraMouseDevice& mouse, int n, std::span
     return true;
 }
 
-int WriteDeviceSettings(devices::CUlviraUSBDevice& device, ScreenSize screen) {
+devices::WriteResult WriteDeviceSettings(devices::CUlviraUSBDevice& device, ScreenSize screen) {
     if (devices::CUlviraMouseDevice* mouse = MouseSettingsOf(&device)) {
         return mouse->WriteSettings(0, 0, 1, screen.width, screen.height);
     }
     return device.WriteSettings(0, 0);
 }
 
-int WriteDefaults(devices::CUlviraUSBDevice& device, ScreenSize screen) {
-    // Families without a key table answer 0 here; the device reports a
-    // failed key-table write through its own messages.
-    device.WriteCurrentKeyTable(0);
-    return WriteDeviceSettings(device, screen);
+devices::WriteResult WriteDefaults(devices::CUlviraUSBDevice& device, ScreenSize screen) {
+    const devices::WriteResult keys = device.WriteCurrentKeyTable(0);
+    const devices::WriteResult settings = WriteDeviceSettings(device, screen);
+    // Families without a key table send none: only a key table that was
+    // sent and not confirmed counts against the defaults.
+    if (keys.IsWritten() || keys.Status() == devices::WriteStatus::NotSent) return settings;
+    return keys;
 }
 
 }  // namespace pinecrest::features::settings

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "core/devices/write_result.h"
 #include "core/features/settings/dpi_stages.h"
 #include "core/features/settings/system_settings.h"
 
@@ -43,10 +44,11 @@ bool ChangeDpiStageColour(devices::CUlviraMouseDevice& mouse, int n, uint32_t rg
 bool ChangeSelectedDpiStage(devices::CUlviraMouseDevice& mouse, int n, std::span<const std::optional<int>> positions);
 
 // Sends the settings of the current profile (for a mouse with the screen
-// size). Device I/O: run it on the device's worker. The device's result.
-int WriteDeviceSettings(devices::CUlviraUSBDevice& device, ScreenSize screen);
+// size). Device I/O: run it on the device's worker.
+devices::WriteResult WriteDeviceSettings(devices::CUlviraUSBDevice& device, ScreenSize screen);
 // The defaults button's device part: the key table and the settings of the
-// reloaded profile. Device I/O as well; the settings write's result.
-int WriteDefaults(devices::CUlviraUSBDevice& device, ScreenSize screen);
+// reloaded profile. Device I/O as well; the first write that was not
+// confirmed decides the result (a family without a key table sends none).
+devices::WriteResult WriteDefaults(devices::CUlviraUSBDevice& device, ScreenSize screen);
 
 }  // namespace pinecrest::features::settings

@@ -53,7 +53,7 @@ void PostSettingsChange(RouteContext& ctx, SettingsChange change, std::function<
         ctx, "settings change",
         [change = std::move(change)](devices::CUlviraUSBDevice& device, fs::ScreenSize screen) {
             const int answer = change();
-            return answer == 1 ? fs::WriteDeviceSettings(device, screen) : answer;
+            return answer == 1 ? fs::WriteDeviceSettings(device, screen).Code() : answer;
         },
         std::move(shown));
 }
@@ -63,7 +63,7 @@ void PostDefaults(RouteContext& ctx) {
         ctx, "defaults",
         [](devices::CUlviraUSBDevice& device, fs::ScreenSize screen) {
             device.ReloadProfile();
-            return fs::WriteDefaults(device, screen);
+            return fs::WriteDefaults(device, screen).Code();
         },
         {});
 }
