@@ -12,6 +12,7 @@
 #include "ui/kit/notify.h"
 #include "ui/kit/window_base.h"
 #include "ui/pages/device/view/device_page.h"
+#include "ui/pages/profile/profile_controls.h"
 #include "ui/pages/profile/view/device_profile_ui.h"
 
 namespace pinecrest::ui::test {
@@ -214,10 +215,11 @@ TEST_F(ProfilePage, TabsFollowTheDeviceKindAndOneIsSelected) {
     }
 
     page->SelectOptionTab(4);
-    for (int i = 0; i < CDeviceProfileUI::kTabCount; ++i)
-        EXPECT_EQ(Tab(CDeviceProfileUI::kTabNames[i])->isChecked(), i == 3) << i;
+    for (int i = 0; i < features::profile::kTabCount; ++i)
+        EXPECT_EQ(Tab(profile_controls::kTabs[i].name)->isChecked(), i == 3) << i;
     page->SelectOptionTab(9);
-    for (int i = 0; i < CDeviceProfileUI::kTabCount; ++i) EXPECT_FALSE(Tab(CDeviceProfileUI::kTabNames[i])->isChecked());
+    for (int i = 0; i < features::profile::kTabCount; ++i)
+        EXPECT_FALSE(Tab(profile_controls::kTabs[i].name)->isChecked());
 }
 
 TEST_F(ProfilePage, TabRouteSelectsTheFunctionPageAndTheTab) {

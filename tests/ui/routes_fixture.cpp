@@ -23,6 +23,8 @@ void RoutesTest::SetUp() {
     keyboard = std::make_unique<devices::CUlviraKeyboardDevice>(env, 7);
     ASSERT_TRUE(keyboard->OpenCommandInterface(bus->CommandPath(keyboardId), false));
     keyboard->OnOpened();
+    keyboardOperations = std::make_unique<DeviceOperations>(*keyboard);
+    keyboardOperations->Start();
     MakeMouse();
 
     controls = std::make_unique<QWidget>();
@@ -30,14 +32,25 @@ void RoutesTest::SetUp() {
 }
 
 void RoutesTest::MakeMouse() {
+    mouseOperations.reset();
     mouse.reset();
     mouse = std::make_unique<devices::CUlviraMouseDevice>(env, 7);
     ASSERT_TRUE(mouse->OpenCommandInterface(bus->CommandPath(mouseId), false));
     mouse->OnOpened();
+    mouseOperations = std::make_unique<DeviceOperations>(*mouse);
+    mouseOperations->Start();
+}
+
+void RoutesTest::WaitForDeviceWork() {
+    EXPECT_TRUE(WaitFor([this] {
+        return (!keyboardOperations || !keyboardOperations->Busy()) && (!mouseOperations || !mouseOperations->Busy());
+    }));
 }
 
 void RoutesTest::TearDown() {
     controls.reset();
+    keyboardOperations.reset();
+    mouseOperations.reset();
     keyboard.reset();
     mouse.reset();
     UiTest::TearDown();
@@ -49,7 +62,11 @@ bool RoutesTest::Send(devices::CUlviraUSBDevice* device, const char* type, const
     msg.pSender = CWindowBase::FindSubControlByName(controls.get(), name);
     msg.senderName = name;
     msg.wParam = wParam;
-    return router.Dispatch(msg, *host, device, nullptr);
+    const bool routed = router.Dispatch(msg, *host, device, nullptr);
+    // What the route posted to the device has run when Send returns, so a
+    // test reads the device's traffic as the user would see it settle.
+    WaitForDeviceWork();
+    return routed;
 }
 
 size_t RoutesTest::PacketsOf(sim::SimDeviceId id, uint8_t command) const {

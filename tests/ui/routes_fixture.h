@@ -12,6 +12,7 @@
 #include "core/devices/keyboard/keyboard_device.h"
 #include "core/devices/mouse/mouse_device.h"
 #include "sim/sim_hid_bus.h"
+#include "ui/device_list/device_operations.h"
 #include "ui/shell/page_router.h"
 #include "ui_test_support.h"
 
@@ -62,6 +63,9 @@ protected:
     }
     // A new mouse object on the same simulated mouse, reading its files anew.
     void MakeMouse();
+    // Runs the event loop until the devices' workers ran every posted
+    // operation and their completions came back.
+    void WaitForDeviceWork();
     // Host-to-device packets of one command on a device's vendor interface.
     size_t PacketsOf(sim::SimDeviceId id, uint8_t command) const;
     size_t PacketsTo(sim::SimDeviceId id) const;
@@ -71,6 +75,9 @@ protected:
     sim::SimDeviceId mouseId = sim::kNoSimDevice;
     std::unique_ptr<devices::CUlviraKeyboardDevice> keyboard;
     std::unique_ptr<devices::CUlviraMouseDevice> mouse;
+    // The devices' workers, as the device list gives them.
+    std::unique_ptr<DeviceOperations> keyboardOperations;
+    std::unique_ptr<DeviceOperations> mouseOperations;
     std::unique_ptr<QWidget> controls;
     std::unique_ptr<FakeRouteHost> host;
     PageRouter router;

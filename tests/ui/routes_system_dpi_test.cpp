@@ -13,6 +13,7 @@
 #include "core/profiles/mouse_profile_data.h"
 #include "routes_fixture.h"
 #include "ui/pages/settings/routes/routes_system_dpi.h"
+#include "ui/pages/settings/view/settings_view.h"
 #include "ui/kit/notify.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"
@@ -86,6 +87,35 @@ TEST_F(SystemDpiRoutes, PollingRateIsStoredAndWrittenToTheKeyboard) {
     EXPECT_EQ(keyboard->Profile().GetSystemStages().PollingRate, 1);
     EXPECT_EQ(StoredKeyboardStages().PollingRate, 1);
     EXPECT_EQ(bus->Firmware(keyboardId)->Parameters().at(devices::settings_byte::kPollingRate), 1);
+}
+
+// The write leaves the UI thread: the route posts it to the keyboard's worker
+// (the device counts as busy meanwhile) and the firmware has it once the
+// worker ran. A device without a worker is not written on the UI thread, but
+// the choice is kept in its profile.
+TEST_F(SystemDpiRoutes, SettingsWritesRunOnTheDevicesWorker) {
+    for (int i = 0; i < 4; ++i) Add<QCheckBox>(QStringLiteral("polling_rate_option_%1").arg(i))->setChecked(i == 2);
+    std::vector<bool> busy;
+    QObject::connect(keyboardOperations.get(), &DeviceOperations::BusyChanged, [&busy](bool b) { busy.push_back(b); });
+    TNotifyUI msg;
+    msg.sType = QLatin1String(notify::kSelectChanged);
+    msg.senderName = QStringLiteral("polling_rate_option_2");
+    msg.pSender = controls->findChild<QWidget*>(msg.senderName);
+    ASSERT_TRUE(router.Dispatch(msg, *host, keyboard.get(), nullptr));
+    EXPECT_TRUE(keyboardOperations->Busy());  // posted, not run here
+    WaitForDeviceWork();
+    EXPECT_EQ(bus->Firmware(keyboardId)->Parameters().at(devices::settings_byte::kPollingRate), 2);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+
+    keyboardOperations.reset();  // the keyboard left the list
+    const size_t before = PacketsTo(keyboardId);
+    msg.senderName = QStringLiteral("polling_rate_option_3");
+    msg.pSender = controls->findChild<QWidget*>(msg.senderName);
+    qobject_cast<QCheckBox*>(msg.pSender.data())->setChecked(true);
+    ASSERT_TRUE(router.Dispatch(msg, *host, keyboard.get(), nullptr));
+    ProcessEvents(50);
+    EXPECT_EQ(keyboard->Profile().GetSystemStages().PollingRate, 3);  // the choice is kept
+    EXPECT_EQ(PacketsTo(keyboardId), before);
 }
 
 TEST_F(SystemDpiRoutes, SwitchesAreWrittenAndRepeatRateOnlyStored) {
@@ -252,10 +282,8 @@ TEST_F(SystemDpiRoutes, DefaultsAskFirst) {
     EXPECT_EQ(keyboard->Profile().GetSystemStages().RepeatDelay, 3);
 }
 
-TEST(SystemDpiLogic, OptionIndexAndRepeatDelayLabel) {
-    EXPECT_EQ(ClampOptionIndex(3, 4), 3);
-    EXPECT_EQ(ClampOptionIndex(4, 4), 0);
-    EXPECT_EQ(ClampOptionIndex(-1, 5), 0);
+// The option index rules themselves are the settings model's (its own tests).
+TEST(SystemDpiLogic, RepeatDelayLabel) {
     EXPECT_EQ(RepeatDelayLabel(QStringLiteral("Delay "), 0), QStringLiteral("Delay 250ms"));
     EXPECT_EQ(RepeatDelayLabel(QStringLiteral("Delay "), 3), QStringLiteral("Delay 1000ms"));
 }

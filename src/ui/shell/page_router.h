@@ -4,6 +4,13 @@
 // and sender name (or numbered-name prefix) match. Routes are registered in
 // order; the order of registration is the order of the checks.
 //
+// Routes of pages not built yet ("pending": they only leave a trace) are
+// checked after every real route, whatever the order of registration, so a
+// pending prefix such as "key_" can never swallow a page's real route. A
+// route that an earlier one makes unreachable (same type; the same name, the
+// same prefix, or a name the earlier prefix takes) is reported by
+// ShadowedRoutes(); the window's route table is tested to have none.
+//
 // Names compare without regard to case unless a route asks otherwise. A route
 // that needs the current device (the default) is skipped silently when there
 // is none. A route with a confirmation text id runs only when the user
@@ -83,18 +90,46 @@ struct RouteOptions {
     QString confirmTextId;       // when set: run only when ShowMessageBox returns 1
 };
 
+// What a route answers to, without its handler.
+struct RouteKey {
+    NotifyType type = NotifyType::Other;
+    QString name;  // the whole name, or the prefix of numbered names
+    bool prefix = false;
+    bool caseSensitive = false;
+    bool pending = false;  // its page is not built yet
+};
+
+// `shadowed` never runs for some sender that `by`, checked first, takes.
+struct RouteShadowing {
+    RouteKey shadowed;
+    RouteKey by;
+};
+
+// True when every notification `later` answers to is taken by `earlier`
+// when `earlier` is checked first. A whole name registered before a prefix
+// that covers it is not shadowing: the specific route comes first on purpose.
+bool Shadows(const RouteKey& earlier, const RouteKey& later);
+
 class PageRouter {
 public:
     void RegisterRoute(NotifyType type, const QString& nameOrPrefix, bool prefix, RouteHandler handler);
     void RegisterRoute(NotifyType type, const QString& nameOrPrefix, RouteOptions options, RouteHandler handler);
-    // A route that only leaves a trace: its page does not exist yet.
+    // A route that only leaves a trace: its page does not exist yet. Checked
+    // after every real route.
     void RegisterPending(NotifyType type, const QString& nameOrPrefix, bool prefix = false);
 
-    // Runs the first matching route. True when one matched (even when it then
-    // did nothing for want of a device or a confirmation).
+    // Runs the first matching route, real routes before pending ones. True
+    // when one matched (even when it then did nothing for want of a device or
+    // a confirmation).
     bool Dispatch(TNotifyUI& msg, IRouteHost& host, devices::CUlviraUSBDevice* device, CDevicePageUI* page) const;
 
-    size_t Size() const { return routes_.size(); }
+    size_t Size() const { return routes_.size() + pending_.size(); }
+    // Every route in the order Dispatch checks them.
+    std::vector<RouteKey> Keys() const;
+    // Every route that a route checked before it makes unreachable. A
+    // pending route shadowed by a real one is reported too: its page exists
+    // now and the pending entry is stale.
+    std::vector<RouteShadowing> ShadowedRoutes() const;
 
 private:
     struct Route {
@@ -102,8 +137,15 @@ private:
         QString name;
         RouteOptions options;
         RouteHandler handler;
+        bool pending = false;
     };
+    static RouteKey KeyOf(const Route& route);
+    // Runs `route` when it matches; true when it matched.
+    static bool TryRoute(const Route& route, NotifyType type, TNotifyUI& msg, const SplitName& split, bool numbered,
+                         IRouteHost& host, devices::CUlviraUSBDevice* device, CDevicePageUI* page);
+
     std::vector<Route> routes_;
+    std::vector<Route> pending_;
 };
 
 }  // namespace pinecrest::ui

@@ -1,7 +1,7 @@
 #include "ui/pages/device/page_refresh.h"
 
 #include "ui/pages/profile/routes/routes_profile.h"
-#include "ui/pages/settings/routes/routes_system_dpi.h"
+#include "ui/pages/settings/view/show_settings.h"
 #include "ui/pages/device/view/device_page.h"
 #include "ui/pages/profile/view/device_profile_ui.h"
 

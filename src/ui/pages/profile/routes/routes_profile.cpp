@@ -9,17 +9,22 @@
 #include "core/devices/common/usb_device.h"
 #include "ui/pages/device/page_refresh.h"
 #include "ui/shell/page_router.h"
-#include "ui/pages/settings/routes/routes_system_dpi.h"
+#include "ui/pages/settings/view/show_settings.h"
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/pages/device/view/device_page.h"
+#include "ui/pages/profile/profile_controls.h"
 #include "ui/pages/profile/view/device_profile_ui.h"
+#include "core/features/profile/profile_page.h"
 
 namespace pinecrest::ui {
 
+namespace pc = profile_controls;
+namespace fp = features::profile;
+
 namespace {
 
-const QString kProfileItemName = QStringLiteral("DeviceProfileItem");
+const QString kProfileItemName = QLatin1String(pc::kPage);
 
 QString DialogFilter() { return QString::fromLatin1(kProfileFileFilter); }
 
@@ -131,22 +136,22 @@ CDeviceProfileUI* AttachProfilePage(CDevicePageUI& page) {
 
 void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
     RegisterProfilePagePlaceholder();
-    OnProfileClick(router, "device_add_btn", "message_text_27",
+    OnProfileClick(router, pc::kAdd, "message_text_27",
                    [](RouteContext&, CDeviceProfileUI& profile) { profile.AddProfile(); });
-    OnProfileClick(router, "device_sub_btn", "message_text_29", [](RouteContext&, CDeviceProfileUI& profile) {
+    OnProfileClick(router, pc::kDelete, "message_text_29", [](RouteContext&, CDeviceProfileUI& profile) {
         // The device must not go on running a profile whose file is gone.
         if (profile.DeleteProfile()) profile.SwitchNow();
     });
-    OnProfileClick(router, "device_copy_btn", "message_text_26",
+    OnProfileClick(router, pc::kCopy, "message_text_26",
                    [](RouteContext&, CDeviceProfileUI& profile) { profile.CopyProfile(); });
-    OnProfileClick(router, "device_export_btn", nullptr, [dialogs](RouteContext&, CDeviceProfileUI& profile) {
-        if (profile.GetCurSelIndex() == -1 || !dialogs.saveFile) return;
+    OnProfileClick(router, pc::kExport, nullptr, [dialogs](RouteContext&, CDeviceProfileUI& profile) {
+        if (!fp::CanTransfer(profile.GetCurSelIndex()) || !dialogs.saveFile) return;
         const QString path = dialogs.saveFile(profile.window());
         if (path.isEmpty()) return;
         if (!profile.ExportProfile(path)) UiTrace(QStringLiteral("profile not exported to %1").arg(path));
     });
-    OnProfileClick(router, "device_import_btn", nullptr, [dialogs](RouteContext& ctx, CDeviceProfileUI& profile) {
-        if (profile.GetCurSelIndex() == -1 || !dialogs.openFile) return;
+    OnProfileClick(router, pc::kImport, nullptr, [dialogs](RouteContext& ctx, CDeviceProfileUI& profile) {
+        if (!fp::CanTransfer(profile.GetCurSelIndex()) || !dialogs.openFile) return;
         const QString path = dialogs.openFile(profile.window());
         if (path.isEmpty()) return;
         if (!profile.CanImport(path)) {
@@ -157,7 +162,7 @@ void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
         profile.ImportProfile(path);
         RefreshAfterProfileChange(ctx, false);
     });
-    OnProfileClick(router, "device_reset_btn", "message_text_22", [](RouteContext& ctx, CDeviceProfileUI& profile) {
+    OnProfileClick(router, pc::kReset, "message_text_22", [](RouteContext& ctx, CDeviceProfileUI& profile) {
         if (!profile.ResetProfile()) {
             UiTrace(QStringLiteral("profile not reset: the device template cannot be read"));
             return;
@@ -166,33 +171,25 @@ void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
         RefreshAfterProfileChange(ctx, true);
         // The audio light styles come back with the audio lighting page.
     });
-    OnProfileClick(router, "device_profile_edit_save_btn", nullptr, [](RouteContext& ctx, CDeviceProfileUI& profile) {
+    OnProfileClick(router, pc::kSaveName, nullptr, [](RouteContext& ctx, CDeviceProfileUI& profile) {
         const QString name = profile.GetNameEditText();
         if (name.isEmpty()) return;
-        switch (profile.RenameProfile(name)) {
-            case 0:
-                ctx.host.ShowMessageBox(QStringLiteral("message_text_5"));
-                break;
-            case 2:
-                ctx.host.ShowMessageBox(QStringLiteral("message_text_25"));
-                break;
-            default:
-                RefreshAfterProfileChange(ctx, false);
-                break;
-        }
+        const auto notice = fp::RenameNotice(profile.RenameProfile(name));
+        if (notice) ctx.host.ShowMessageBox(QString::fromLatin1(notice->data(), static_cast<qsizetype>(notice->size())));
+        else RefreshAfterProfileChange(ctx, false);
     });
     OnProfileClick(
-        router, "profile_fun_spread_btn", nullptr,
+        router, pc::kSpread, nullptr,
         [](RouteContext&, CDeviceProfileUI& profile) { profile.ShowProfileMenu(!profile.IsProfileMenuVisible()); },
         true);
 
-    router.RegisterRoute(NotifyType::ItemSelect, QStringLiteral("device_profile_combo"), false, [](RouteContext& ctx) {
+    router.RegisterRoute(NotifyType::ItemSelect, QLatin1String(pc::kCombo), false, [](RouteContext& ctx) {
         if (CDeviceProfileUI* profile = ProfilePage(ctx)) profile->RequestSwitch();
     });
 
-    for (int i = 0; i < CDeviceProfileUI::kTabCount; ++i) {
+    for (int i = 0; i < fp::kTabCount; ++i) {
         const int n = i + 1;
-        router.RegisterRoute(NotifyType::SelectChanged, QLatin1String(CDeviceProfileUI::kTabNames[i]), false,
+        router.RegisterRoute(NotifyType::SelectChanged, QLatin1String(pc::kTabs[i].name), false,
                              [n](RouteContext& ctx) {
                                  if (ctx.page) ctx.page->SetFunctionPage(n);
                                  else ctx.device->SetFunctionPage(n);

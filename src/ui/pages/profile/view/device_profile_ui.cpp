@@ -1,5 +1,7 @@
 #include "ui/pages/profile/view/device_profile_ui.h"
 
+#include <array>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,16 +13,15 @@
 #include "core/devices/keyboard/keyboard_device.h"
 #include "core/devices/mouse/mouse_device.h"
 #include "core/devices/common/usb_device.h"
+#include "core/features/profile/profile_page.h"
 #include "ui/kit/control_factory.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/kit/window_base.h"
+#include "ui/pages/profile/profile_controls.h"
 
 namespace pinecrest::ui {
 
-const char* const CDeviceProfileUI::kTabNames[kTabCount] = {
-    "deng_Op_tab",       "key_Op_tab",   "macro_Op_tab", "system_Op_tab", "cursor_Op_tab",
-    "6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab",
-};
+namespace pc = profile_controls;
 
 namespace {
 
@@ -41,7 +42,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* textId, b
 
 CDeviceProfileUI::CDeviceProfileUI(devices::CUlviraUSBDevice& device, QWidget* parent)
     : QWidget(parent), device_(device) {
-    setObjectName(QStringLiteral("DeviceProfileItem"));
+    setObjectName(QLatin1String(pc::kPage));
     kind_ = device.Traits().profileKind;
     switchTimer_ = new QTimer(this);
     switchTimer_->setSingleShot(true);
@@ -59,39 +60,35 @@ void CDeviceProfileUI::Build() {
 
     auto* row = new QHBoxLayout;
     combo_ = new QComboBox(this);
-    combo_->setObjectName(QStringLiteral("device_profile_combo"));
+    combo_->setObjectName(QLatin1String(pc::kCombo));
     row->addWidget(combo_, 1);
-    row->addWidget(MakeButton(this, "profile_fun_spread_btn", "profile_spread_text"));
+    row->addWidget(MakeButton(this, pc::kSpread, "profile_spread_text"));
     column->addLayout(row);
 
     menu_ = new QWidget(this);
-    menu_->setObjectName(QStringLiteral("profile_menu_layout"));
+    menu_->setObjectName(QLatin1String(pc::kMenu));
     auto* menuColumn = new QVBoxLayout(menu_);
     menuColumn->setContentsMargins(0, 0, 0, 0);
     auto* nameRow = new QHBoxLayout;
     nameEdit_ = new QLineEdit(menu_);
-    nameEdit_->setObjectName(QStringLiteral("device_profile_name_edit"));
+    nameEdit_->setObjectName(QLatin1String(pc::kNameEdit));
     nameRow->addWidget(nameEdit_, 1);
-    nameRow->addWidget(MakeButton(menu_, "device_profile_edit_save_btn", "profile_save_name_text"));
+    nameRow->addWidget(MakeButton(menu_, pc::kSaveName, "profile_save_name_text"));
     menuColumn->addLayout(nameRow);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(MakeButton(menu_, "device_add_btn", "profile_add_text"));
-    buttons->addWidget(MakeButton(menu_, "device_sub_btn", "profile_delete_text"));
-    buttons->addWidget(MakeButton(menu_, "device_copy_btn", "profile_copy_text"));
-    buttons->addWidget(MakeButton(menu_, "device_import_btn", "profile_import_text"));
-    buttons->addWidget(MakeButton(menu_, "device_export_btn", "profile_export_text"));
-    buttons->addWidget(MakeButton(menu_, "device_reset_btn", "profile_reset_text"));
+    buttons->addWidget(MakeButton(menu_, pc::kAdd, "profile_add_text"));
+    buttons->addWidget(MakeButton(menu_, pc::kDelete, "profile_delete_text"));
+    buttons->addWidget(MakeButton(menu_, pc::kCopy, "profile_copy_text"));
+    buttons->addWidget(MakeButton(menu_, pc::kImport, "profile_import_text"));
+    buttons->addWidget(MakeButton(menu_, pc::kExport, "profile_export_text"));
+    buttons->addWidget(MakeButton(menu_, pc::kReset, "profile_reset_text"));
     menuColumn->addLayout(buttons);
     column->addWidget(menu_);
     // Folded away until asked for: the function page below needs the height.
     menu_->hide();
 
-    static const char* const kTabTextIds[kTabCount] = {
-        "tab_light_text", "tab_key_text",   "tab_macro_text", "tab_system_text",
-        "tab_dpi_text",   "tab_voice_text", "tab_magic_text", "tab_virtual_text",
-    };
     auto* tabs = new QHBoxLayout;
-    for (int i = 0; i < kTabCount; ++i) tabs->addWidget(MakeButton(this, kTabNames[i], kTabTextIds[i], true));
+    for (const pc::TabControl& tab : pc::kTabs) tabs->addWidget(MakeButton(this, tab.name, tab.textId, true));
     column->addLayout(tabs);
     column->addStretch(1);
 }
@@ -139,37 +136,17 @@ void CDeviceProfileUI::MirrorStore() {
 }
 
 void CDeviceProfileUI::ApplyKindToTabs() {
-    auto show = [this](const char* name, bool visible) {
-        if (QWidget* tab = FindSubControl(QLatin1String(name))) tab->setVisible(visible);
-    };
-    switch (kind_) {
-        case 1:
-            show("cursor_Op_tab", false);
-            break;
-        case 3:
-        case 5:
-        case 7:
-            for (const char* name : {"cursor_Op_tab", "macro_Op_tab", "system_Op_tab", "key_Op_tab"}) show(name, false);
-            if (kind_ == 7) {
-                for (const char* name : {"6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab"}) show(name, true);
-            }
-            break;
-        case 4:
-            for (const char* name : {"cursor_Op_tab", "macro_Op_tab", "key_Op_tab"}) show(name, false);
-            break;
-        default:
-            break;
-    }
-    if (kind_ != 7) {
-        // The headset's own pages make no sense on other families.
-        for (const char* name : {"6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab"}) show(name, false);
+    const std::array<bool, features::profile::kTabCount> visible = features::profile::VisibleTabs(kind_);
+    for (size_t i = 0; i < visible.size(); ++i) {
+        if (QWidget* tab = FindSubControl(QLatin1String(pc::kTabs[i].name))) tab->setVisible(visible[i]);
     }
 }
 
 void CDeviceProfileUI::SelectOptionTab(int n) {
+    constexpr int kTabCount = features::profile::kTabCount;
     QAbstractButton* tabs[kTabCount] = {};
     for (int i = 0; i < kTabCount; ++i) {
-        tabs[i] = qobject_cast<QAbstractButton*>(FindSubControl(QLatin1String(kTabNames[i])));
+        tabs[i] = qobject_cast<QAbstractButton*>(FindSubControl(QLatin1String(pc::kTabs[i].name)));
         if (!tabs[i]) return;
     }
     for (int i = 0; i < kTabCount; ++i) {
@@ -225,7 +202,7 @@ bool CDeviceProfileUI::ExportProfile(const QString& path) {
 }
 
 bool CDeviceProfileUI::DeleteProfile() {
-    if (!combo_ || combo_->currentIndex() < 0 || combo_->count() <= 1) return false;
+    if (!combo_ || !features::profile::CanDelete(combo_->currentIndex(), combo_->count())) return false;
     const bool deleted = device_.Profiles().DeleteProfile();
     MirrorStore();
     const int next = device_.Profiles().GetCurSelIndex();
@@ -281,7 +258,7 @@ void CDeviceProfileUI::SwitchNow() {
 }
 
 void RegisterProfilePagePlaceholder() {
-    ControlFactory::Instance().RegistControl(QStringLiteral("DeviceProfile"),
+    ControlFactory::Instance().RegistControl(QLatin1String(pc::kPagePlaceholderClass),
                                              [](QWidget* parent) { return new QWidget(parent); });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The profile page of one device: its profiles in "device_profile_combo", the
 // selected one's name in "device_profile_name_edit", the collapsible
-// "profile_menu_layout" and the function tabs that suit the device family.
+// "profile_menu_layout" and the function tabs that suit the device family
+// (control names in profile_controls.h; which tabs a family shows and when
+// the buttons may act: core/features/profile).
 // The device's ProfileStore holds the truth; the page mirrors it after every
 // change, so the combo's item i is always the store's entry i.
 //
@@ -33,9 +35,6 @@ class CDeviceProfileUI : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSwitchDelayMs = 400;
-    static constexpr int kTabCount = 8;
-    // Tab names in the order of their numbers 1 … 8.
-    static const char* const kTabNames[kTabCount];
 
     // Builds the page's controls (combo, name edit, buttons, menu, tabs) as
     // children named as the routes expect.

@@ -1,219 +1,34 @@
 #include "ui/pages/settings/routes/routes_system_dpi.h"
 
-#include <algorithm>
 #include <array>
-
-#include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProcess>
-#include <QSignalBlocker>
-#include <QStandardPaths>
-#include <QTextEdit>
 
 #include "core/devices/keyboard/keyboard_device.h"
 #include "core/devices/mouse/mouse_device.h"
-#include "core/devices/common/usb_device.h"
-#include "ui/shell/page_router.h"
-#include "ui/kit/skin.h"
-#include "ui/kit/window_base.h"
+#include "core/features/settings/settings_operations.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/pages/device/view/device_page.h"
+#include "ui/pages/settings/routes/settings_write.h"
+#include "ui/pages/settings/settings_controls.h"
+#include "ui/pages/settings/view/settings_view.h"
+#include "ui/shell/page_router.h"
 
 namespace pinecrest::ui {
 
-// ---- Logic --------------------------------------------------------------------------
-
-int ClampOptionIndex(int n, int count) { return n >= 0 && n < count ? n : 0; }
-
-QString RepeatDelayLabel(const QString& caption, int n) {
-    return caption + QString::number(kRepeatDelayStepMs * (n + 1)) + QStringLiteral("ms");
-}
-
-int ClampTelmoDpiText(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok) return kTelmoDpiMin;
-    return static_cast<int>(std::clamp<qlonglong>(value, kTelmoDpiMin, kTelmoDpiMax));
-}
-
-void GrowDpiStages(std::vector<profiles::DpiStage>& stages, size_t count) {
-    if (stages.size() < count) stages.resize(count);
-}
-
-devices::WriteResult WriteDeviceSettings(devices::CUlviraUSBDevice& device, QSize screen) {
-    // The mouse's settings block carries the screen size.
-    if (devices::MouseSettings* mouse = device.GetMouseSettings()) {
-        return mouse->WriteSettings(0, 0, 1, screen.width(), screen.height());
-    }
-    return device.WriteSettings(0, 0);
-}
+namespace fs = features::settings;
+namespace sc = settings_controls;
 
 namespace {
 
-uint16_t Flag(int value) { return value ? 1 : 0; }
-uint16_t Word(int value) { return static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF)); }
-
-bool SaveAndMaybeWrite(devices::KeyboardSystemSettings& keyboard, bool write, QSize /*screen*/) {
-    keyboard.SaveProfileData();
-    return write && keyboard.WriteSettings(0, 0).IsWritten();
-}
-
-bool SaveAndMaybeWrite(devices::MouseSettings& mouse, bool write, QSize screen) {
-    mouse.SaveProfileData();
-    return write && mouse.WriteSettings(0, 0, 1, screen.width(), screen.height()).IsWritten();
-}
-
-bool StoreStages(devices::MouseSettings& mouse, const std::vector<profiles::DpiStage>& stages, QSize screen) {
-    mouse.SetDpiStages(stages);
-    return SaveAndMaybeWrite(mouse, true, screen);
-}
-
-}  // namespace
-
-bool ChangeKeyboardSetting(devices::KeyboardSystemSettings& keyboard, KeyboardSetting setting, int value, QSize screen) {
-    profiles::KeyboardSystemStages stages = keyboard.GetSystemStages();
-    bool write = true;
-    switch (setting) {
-        case KeyboardSetting::PollingRate:
-            stages.PollingRate = Word(ClampOptionIndex(value, kKeyboardPollingOptions));
-            break;
-        case KeyboardSetting::RepeatDelay:
-            stages.RepeatDelay = Word(ClampOptionIndex(value, kRepeatDelayOptions));
-            write = false;
-            break;
-        case KeyboardSetting::WinLock:
-            stages.WinFlag = Flag(value);
-            break;
-        case KeyboardSetting::WFlag:
-            stages.WFlag = Flag(value);
-            break;
-        case KeyboardSetting::SixKey:
-            stages.Key6Flag = Flag(value);
-            break;
-        case KeyboardSetting::RepeatRate:
-            stages.Repeat = Word(value);
-            write = false;
-            break;
-    }
-    keyboard.SetSystemStages(stages);
-    return SaveAndMaybeWrite(keyboard, write, screen);
-}
-
-bool ChangeMouseSetting(devices::MouseSettings& mouse, MouseSetting setting, int value, int scrollLines,
-                        QSize screen) {
-    profiles::MouseSystemStages stages = mouse.GetMouseSystemStages();
-    bool write = false;
-    switch (setting) {
-        case MouseSetting::ReportRate:
-            stages.ReportStage = Word(ClampOptionIndex(value, kMousePollingOptions));
-            write = true;
-            break;
-        case MouseSetting::PointerSpeed:
-            stages.MouseSpeed = Word(value);
-            break;
-        case MouseSetting::DoubleClick:
-            stages.DoubleClickTime = Word(value);
-            break;
-        case MouseSetting::ScrollLines:
-            stages.WheelScrollLines = Word(scrollLines);
-            stages.ScrollPage = 0;
-            break;
-        case MouseSetting::ScrollPage:
-            stages.ScrollPage = Flag(value);
-            stages.WheelScrollLines = Word(scrollLines);
-            break;
-        case MouseSetting::Precision:
-            stages.PointerPrecision = Flag(value);
-            break;
-    }
-    mouse.SetMouseSystemStages(stages);
-    return SaveAndMaybeWrite(mouse, write, screen);
-}
-
-bool SetDpiStagePosition(devices::MouseSettings& mouse, int n, int position, QSize screen) {
-    if (n < 0 || n >= kDpiStageCount) return false;
-    std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
-    GrowDpiStages(stages, static_cast<size_t>(n) + 1);
-    stages[static_cast<size_t>(n)].StageDPIX = Word(position);
-    return StoreStages(mouse, stages, screen);
-}
-
-bool SetDpiStageActive(devices::MouseSettings& mouse, int n, bool active, QSize screen) {
-    std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
-    if (n < 0 || static_cast<size_t>(n) >= stages.size()) return false;
-    stages[static_cast<size_t>(n)].StageActive = active ? 1 : 0;
-    return StoreStages(mouse, stages, screen);
-}
-
-bool SelectDpiStage(devices::MouseSettings& mouse, int n, const std::vector<std::optional<int>>& positions,
-                    QSize screen) {
-    if (n < 0 || n >= kDpiStageCount) return false;
-    std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
-    GrowDpiStages(stages, std::min<size_t>(positions.size(), kDpiStageCount));
-    for (size_t i = 0; i < positions.size() && i < kDpiStageCount; ++i) {
-        if (positions[i]) stages[i].StageDPIX = Word(*positions[i]);
-    }
-    mouse.SetDpiStages(stages);
-    mouse.SetActiveDpiStage(n);
-    return SaveAndMaybeWrite(mouse, true, screen);
-}
-
-bool SetDpiStageColour(devices::MouseSettings& mouse, int n, uint32_t rgb, QSize screen) {
-    if (n < 0 || n >= kDpiStageCount) return false;
-    std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
-    GrowDpiStages(stages, static_cast<size_t>(n) + 1);
-    profiles::DpiStage& stage = stages[static_cast<size_t>(n)];
-    stage.StageColorR = static_cast<uint8_t>(rgb >> 16);
-    stage.StageColorG = static_cast<uint8_t>(rgb >> 8);
-    stage.StageColorB = static_cast<uint8_t>(rgb);
-    return StoreStages(mouse, stages, screen);
-}
-
-uint32_t DpiStageColour(devices::MouseSettings& mouse, int n) {
-    const std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
-    if (n < 0 || static_cast<size_t>(n) >= stages.size()) return 0;
-    const profiles::DpiStage& s = stages[static_cast<size_t>(n)];
-    return (uint32_t{s.StageColorR} << 16) | (uint32_t{s.StageColorG} << 8) | s.StageColorB;
-}
-
-std::optional<std::pair<QString, QStringList>> DesktopDeviceSettingsCommand(int n, const ProgramFinder& find) {
-    if ((n != 0 && n != 1) || !find) return std::nullopt;
-    const bool keyboard = n == 0;
-    // The desktops whose settings have a page per input device.
-    struct Candidate {
-        const char* program;
-        const char* keyboardPage;
-        const char* mousePage;
+// The route's controls: its page's first, then the window's.
+SettingsView::ControlFinder Finder(RouteContext& ctx) {
+    return [page = ctx.page, host = &ctx.host](const QString& name) -> QWidget* {
+        if (page) {
+            if (QWidget* w = page->FindSubControl(name)) return w;
+        }
+        return host->FindControl(name);
     };
-    static constexpr std::array<Candidate, 2> kCandidates{{
-        {"gnome-control-center", "keyboard", "mouse"},
-        {"systemsettings", "kcm_keyboard", "kcm_mouse"},
-    }};
-    for (const Candidate& c : kCandidates) {
-        const QString path = find(QLatin1String(c.program));
-        if (!path.isEmpty()) return std::make_pair(path, QStringList{QLatin1String(keyboard ? c.keyboardPage : c.mousePage)});
-    }
-    return std::nullopt;
 }
-
-// ---- Routes -------------------------------------------------------------------------
-
-namespace {
-
-QWidget* Control(RouteContext& ctx, const QString& name) {
-    if (ctx.page) {
-        if (QWidget* w = ctx.page->FindSubControl(name)) return w;
-    }
-    return ctx.host.FindControl(name);
-}
-
-template <class T>
-T* ControlAs(RouteContext& ctx, const QString& name) {
-    return qobject_cast<T*>(Control(ctx, name));
-}
+SettingsView View(RouteContext& ctx) { return SettingsView(Finder(ctx)); }
 
 // A page whose controls do not show the loaded profile yet holds the
 // layout's values: storing one of them would overwrite the user's setting.
@@ -225,343 +40,185 @@ bool PageShowsProfile(RouteContext& ctx) {
 }
 
 devices::KeyboardSystemSettings* Keyboard(RouteContext& ctx) {
-    auto* keyboard = ctx.device ? ctx.device->GetKeyboardSystemSettings() : nullptr;
+    auto* keyboard = fs::KeyboardSettingsOf(ctx.device);
     return keyboard && PageShowsProfile(ctx) ? keyboard : nullptr;
 }
 devices::MouseSettings* Mouse(RouteContext& ctx) {
-    auto* mouse = ctx.device ? ctx.device->GetMouseSettings() : nullptr;
+    auto* mouse = fs::MouseSettingsOf(ctx.device);
     return mouse && PageShowsProfile(ctx) ? mouse : nullptr;
 }
 
-void ShowSwatch(QWidget* swatch, uint32_t rgb) {
-    if (!swatch) return;
-    swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                              .arg((rgb >> 16) & 0xFF)
-                              .arg((rgb >> 8) & 0xFF)
-                              .arg(rgb & 0xFF));
+void ChangeKeyboard(RouteContext& ctx, devices::KeyboardSystemSettings* keyboard, fs::KeyboardSetting setting,
+                    int value) {
+    PostSettingsChange(ctx, [=] { return WriteWhen(fs::ChangeKeyboardSetting(*keyboard, setting, value)); });
+}
+void ChangeMouse(RouteContext& ctx, devices::MouseSettings* mouse, fs::MouseSetting setting, int value,
+                 int scrollLines = 0) {
+    PostSettingsChange(ctx, [=] { return WriteWhen(fs::ChangeMouseSetting(*mouse, setting, value, scrollLines)); });
 }
 
-// The state of the sender when it is a check or option, else what the
-// notification carried.
-bool SenderChecked(RouteContext& ctx) {
-    if (auto* button = qobject_cast<QAbstractButton*>(ctx.msg.pSender.data())) return button->isChecked();
-    return ctx.msg.wParam != 0;
+void Route(PageRouter& router, NotifyType type, const char* name, RouteHandler handler, bool prefix = false) {
+    router.RegisterRoute(type, QLatin1String(name), prefix, std::move(handler));
 }
-
-int SenderValue(RouteContext& ctx) {
-    if (auto* slider = qobject_cast<QAbstractSlider*>(ctx.msg.pSender.data())) return slider->value();
-    return static_cast<int>(ctx.msg.wParam);
-}
-
-QString SenderText(RouteContext& ctx) {
-    if (auto* edit = qobject_cast<QLineEdit*>(ctx.msg.pSender.data())) return edit->text();
-    auto* named = ControlAs<QLineEdit>(ctx, ctx.msg.senderName);
-    return named ? named->text() : QString();
-}
-
-// Checks option `selected` of the numbered group and clears the others,
-// without notifications.
-void SelectOneOption(RouteContext& ctx, const QString& prefix, int count, int selected) {
-    auto set = [&](int i, bool on) {
-        if (auto* option = ControlAs<QAbstractButton>(ctx, prefix + QString::number(i))) {
-            const QSignalBlocker block(option);
-            option->setChecked(on);
-        }
-    };
-    // The chosen one first: auto-exclusive options refuse to clear the checked one.
-    set(selected, true);
-    for (int i = 0; i < count; ++i) {
-        if (i != selected) set(i, false);
-    }
-}
-
-void SetSliderQuietly(QAbstractSlider* slider, int value) {
-    if (!slider) return;
-    const QSignalBlocker block(slider);
-    slider->setValue(value);
-}
-
-void SetEditText(QLineEdit* edit, const QString& text) {
-    if (edit) edit->setText(text);
-}
-
-// Only the option that became selected counts; the one cleared by the same
-// click reports too.
-bool BecameSelected(RouteContext& ctx) { return SenderChecked(ctx); }
-
-void ShowDpiOfSlider(RouteContext& ctx, devices::MouseSettings& mouse, int n, int position) {
-    SetEditText(ControlAs<QLineEdit>(ctx, QStringLiteral("DPI_edit_%1").arg(n)),
-                QString::number(mouse.DpiFacts().DpiOfPosition(position)));
-}
-
-void ShowScrollControls(RouteContext& ctx, bool page, int lines) {
-    if (auto* check = ControlAs<QAbstractButton>(ctx, QStringLiteral("scrolls_page_check"))) {
-        const QSignalBlocker block(check);
-        check->setChecked(page);
-    }
-    if (auto* slider = ControlAs<QAbstractSlider>(ctx, QStringLiteral("scroll_speed_slider"))) {
-        SetSliderQuietly(slider, lines);
-        // Scrolling a page at a time has no line count.
-        slider->setEnabled(!page);
-    }
-}
-
-int SliderValue(RouteContext& ctx, const QString& name, int fallback) {
-    auto* slider = ControlAs<QAbstractSlider>(ctx, name);
-    return slider ? slider->value() : fallback;
+void PrefixRoute(PageRouter& router, NotifyType type, const char* prefix, RouteHandler handler) {
+    Route(router, type, prefix, std::move(handler), true);
 }
 
 void RegisterKeyboardRoutes(PageRouter& router) {
-    router.RegisterRoute(NotifyType::SelectChanged, QStringLiteral("polling_rate_option_"), true, [](RouteContext& ctx) {
-        if (!BecameSelected(ctx)) return;
-        const int n = ctx.split.index;
+    // Only the option that became selected counts; the one cleared by the
+    // same click reports too.
+    PrefixRoute(router, NotifyType::SelectChanged, sc::kPollingRateOption, [](RouteContext& ctx) {
+        if (!SenderChecked(ctx.msg)) return;
         if (auto* keyboard = Keyboard(ctx)) {
-            const int option = ClampOptionIndex(n, kKeyboardPollingOptions);
-            SelectOneOption(ctx, QStringLiteral("polling_rate_option_"), kKeyboardPollingOptions, option);
-            ChangeKeyboardSetting(*keyboard, KeyboardSetting::PollingRate, option, ctx.host.ScreenSize());
+            const int option = fs::ClampOptionIndex(ctx.split.index, fs::kKeyboardPollingOptions);
+            View(ctx).ShowOption(sc::kPollingRateOption, fs::kKeyboardPollingOptions, option);
+            ChangeKeyboard(ctx, keyboard, fs::KeyboardSetting::PollingRate, option);
         } else if (auto* mouse = Mouse(ctx)) {
-            const int option = ClampOptionIndex(n, kMousePollingOptions);
-            SelectOneOption(ctx, QStringLiteral("polling_rate_option_"), kMousePollingOptions, option);
-            ChangeMouseSetting(*mouse, MouseSetting::ReportRate, option, 0, ctx.host.ScreenSize());
+            const int option = fs::ClampOptionIndex(ctx.split.index, fs::kMousePollingOptions);
+            View(ctx).ShowOption(sc::kPollingRateOption, fs::kMousePollingOptions, option);
+            ChangeMouse(ctx, mouse, fs::MouseSetting::ReportRate, option);
         }
     });
-    router.RegisterRoute(NotifyType::SelectChanged, QStringLiteral("repeat_delay_check_"), true, [](RouteContext& ctx) {
+    PrefixRoute(router, NotifyType::SelectChanged, sc::kRepeatDelayOption, [](RouteContext& ctx) {
         auto* keyboard = Keyboard(ctx);
-        if (!keyboard || !BecameSelected(ctx)) return;
-        const int option = ClampOptionIndex(ctx.split.index, kRepeatDelayOptions);
-        SelectOneOption(ctx, QStringLiteral("repeat_delay_check_"), kRepeatDelayOptions, option);
-        if (auto* label = ControlAs<QLabel>(ctx, QStringLiteral("repeat_delay_time_label1"))) {
-            label->setText(RepeatDelayLabel(Skin::Instance().Text(QStringLiteral("Repeat_Delay_Time")), option));
-        }
-        ChangeKeyboardSetting(*keyboard, KeyboardSetting::RepeatDelay, option, ctx.host.ScreenSize());
+        if (!keyboard || !SenderChecked(ctx.msg)) return;
+        const int option = fs::ClampOptionIndex(ctx.split.index, fs::kRepeatDelayOptions);
+        View(ctx).ShowRepeatDelay(option);
+        ChangeKeyboard(ctx, keyboard, fs::KeyboardSetting::RepeatDelay, option);
     });
-    const std::array<std::pair<const char*, KeyboardSetting>, 3> switches{{
-        {"winlockflag_option", KeyboardSetting::WinLock},
-        {"wflag_option", KeyboardSetting::WFlag},
-        {"6flag_option", KeyboardSetting::SixKey},
+    const std::array<std::pair<const char*, fs::KeyboardSetting>, 3> switches{{
+        {sc::kWinLock, fs::KeyboardSetting::WinLock},
+        {sc::kWFlag, fs::KeyboardSetting::WFlag},
+        {sc::kSixKey, fs::KeyboardSetting::SixKey},
     }};
     for (const auto& [name, setting] : switches) {
-        router.RegisterRoute(NotifyType::SelectChanged, QLatin1String(name), false, [setting](RouteContext& ctx) {
+        Route(router, NotifyType::SelectChanged, name, [setting](RouteContext& ctx) {
             if (auto* keyboard = Keyboard(ctx))
-                ChangeKeyboardSetting(*keyboard, setting, SenderChecked(ctx) ? 1 : 0, ctx.host.ScreenSize());
+                ChangeKeyboard(ctx, keyboard, setting, SenderChecked(ctx.msg) ? 1 : 0);
         });
     }
-    router.RegisterRoute(NotifyType::ValueChanged, QStringLiteral("repeat_rate_slider"), false, [](RouteContext& ctx) {
+    Route(router, NotifyType::ValueChanged, sc::kRepeatRateSlider, [](RouteContext& ctx) {
         if (auto* keyboard = Keyboard(ctx))
-            ChangeKeyboardSetting(*keyboard, KeyboardSetting::RepeatRate, SenderValue(ctx), ctx.host.ScreenSize());
+            ChangeKeyboard(ctx, keyboard, fs::KeyboardSetting::RepeatRate, SenderValue(ctx.msg));
     });
-    router.RegisterRoute(NotifyType::Click, QStringLiteral("reset_repeat_btn"), false, [](RouteContext& ctx) {
-        if (!Keyboard(ctx)) return;
-        QWidget* field = Control(ctx, QStringLiteral("repeat_input_richedit"));
-        if (auto* rich = qobject_cast<QTextEdit*>(field)) rich->clear();
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) plain->clear();
-        else if (auto* line = qobject_cast<QLineEdit*>(field)) line->clear();
+    Route(router, NotifyType::Click, sc::kRepeatTestReset, [](RouteContext& ctx) {
+        if (Keyboard(ctx)) View(ctx).ClearRepeatTest();
     });
 }
 
 void RegisterMouseSystemRoutes(PageRouter& router) {
-    const std::array<std::pair<const char*, MouseSetting>, 2> sliders{{
-        {"pointer_speed_slider", MouseSetting::PointerSpeed},
-        {"double_click_slider", MouseSetting::DoubleClick},
+    const std::array<std::pair<const char*, fs::MouseSetting>, 2> sliders{{
+        {sc::kPointerSpeedSlider, fs::MouseSetting::PointerSpeed},
+        {sc::kDoubleClickSlider, fs::MouseSetting::DoubleClick},
     }};
     for (const auto& [name, setting] : sliders) {
-        router.RegisterRoute(NotifyType::ValueChanged, QLatin1String(name), false, [setting](RouteContext& ctx) {
-            if (auto* mouse = Mouse(ctx)) ChangeMouseSetting(*mouse, setting, SenderValue(ctx), 0, ctx.host.ScreenSize());
+        Route(router, NotifyType::ValueChanged, name, [setting](RouteContext& ctx) {
+            if (auto* mouse = Mouse(ctx)) ChangeMouse(ctx, mouse, setting, SenderValue(ctx.msg));
         });
     }
-    router.RegisterRoute(NotifyType::ValueChanged, QStringLiteral("scroll_speed_slider"), false, [](RouteContext& ctx) {
+    Route(router, NotifyType::ValueChanged, sc::kScrollSpeedSlider, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
         if (!mouse) return;
-        const int lines = SenderValue(ctx);
-        ShowScrollControls(ctx, false, lines);
-        ChangeMouseSetting(*mouse, MouseSetting::ScrollLines, 0, lines, ctx.host.ScreenSize());
+        const int lines = SenderValue(ctx.msg);
+        View(ctx).ShowScrolling(false, lines);
+        ChangeMouse(ctx, mouse, fs::MouseSetting::ScrollLines, 0, lines);
     });
-    router.RegisterRoute(NotifyType::SelectChanged, QStringLiteral("scrolls_page_check"), false, [](RouteContext& ctx) {
+    Route(router, NotifyType::SelectChanged, sc::kScrollsPage, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
         if (!mouse) return;
-        const bool page = SenderChecked(ctx);
-        const int lines = SliderValue(ctx, QStringLiteral("scroll_speed_slider"),
-                                      mouse->GetMouseSystemStages().WheelScrollLines);
-        ShowScrollControls(ctx, page, lines);
-        ChangeMouseSetting(*mouse, MouseSetting::ScrollPage, page ? 1 : 0, lines, ctx.host.ScreenSize());
+        const bool page = SenderChecked(ctx.msg);
+        // Without a slider the stored line count stays; it is read where the
+        // profile is changed.
+        const std::optional<int> slider = View(ctx).SliderValue(sc::kScrollSpeedSlider);
+        if (slider) View(ctx).ShowScrolling(page, *slider);
+        PostSettingsChange(ctx, [mouse, page, slider] {
+            const int lines = slider.value_or(mouse->GetMouseSystemStages().WheelScrollLines);
+            return WriteWhen(fs::ChangeMouseSetting(*mouse, fs::MouseSetting::ScrollPage, page ? 1 : 0, lines));
+        });
     });
-    router.RegisterRoute(NotifyType::SelectChanged, QStringLiteral("pointer_precision_check"), false,
-                         [](RouteContext& ctx) {
-                             if (auto* mouse = Mouse(ctx))
-                                 ChangeMouseSetting(*mouse, MouseSetting::Precision, SenderChecked(ctx) ? 1 : 0, 0,
-                                                    ctx.host.ScreenSize());
-                         });
+    Route(router, NotifyType::SelectChanged, sc::kPointerPrecision, [](RouteContext& ctx) {
+        if (auto* mouse = Mouse(ctx))
+            ChangeMouse(ctx, mouse, fs::MouseSetting::Precision, SenderChecked(ctx.msg) ? 1 : 0);
+    });
 }
 
 void RegisterDpiRoutes(PageRouter& router) {
-    router.RegisterRoute(NotifyType::SelectChanged, QStringLiteral("DPI_enable_check_"), true, [](RouteContext& ctx) {
+    PrefixRoute(router, NotifyType::SelectChanged, sc::kDpiEnable, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
         if (!mouse) return;
+        const bool active = SenderChecked(ctx.msg);
         const int n = ctx.split.index;
-        const bool active = SenderChecked(ctx);
-        if (!SetDpiStageActive(*mouse, n, active, ctx.host.ScreenSize())) {
-            UiTrace(QStringLiteral("DPI stage %1 does not exist; not enabled").arg(n));
-            return;
-        }
-        // The stage's row greys out, all but the check that brings it back.
-        if (QWidget* layout = Control(ctx, QStringLiteral("DPI_layout_%1").arg(n))) {
-            for (QWidget* child : layout->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (child != ctx.msg.pSender.data() && child->objectName() != ctx.msg.senderName) child->setEnabled(active);
-            }
-        }
+        PostSettingsChange(
+            ctx, [=] { return WriteUnlessRefused(fs::ChangeDpiStageActive(*mouse, n, active)); },
+            [view = View(ctx), n, active](bool taken) mutable {
+                if (taken) view.ShowStageRowEnabled(n, active);
+                else UiTrace(QStringLiteral("DPI stage %1 does not exist; not enabled").arg(n));
+            });
     });
-    router.RegisterRoute(NotifyType::SelectChanged, QStringLiteral("DPI_select_check_"), true, [](RouteContext& ctx) {
+    PrefixRoute(router, NotifyType::SelectChanged, sc::kDpiSelect, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
-        if (!mouse || !BecameSelected(ctx)) return;
+        if (!mouse || !SenderChecked(ctx.msg)) return;
         const int n = ctx.split.index;
-        if (n < 0 || n >= kDpiStageCount) return;
-        std::vector<std::optional<int>> positions(kDpiStageCount);
-        for (int i = 0; i < kDpiStageCount; ++i) {
-            if (auto* slider = ControlAs<QAbstractSlider>(ctx, QStringLiteral("DPI_slider_%1").arg(i)))
-                positions[static_cast<size_t>(i)] = slider->value();
-        }
-        SelectOneOption(ctx, QStringLiteral("DPI_select_check_"), kDpiStageCount, n);
-        SelectDpiStage(*mouse, n, positions, ctx.host.ScreenSize());
+        if (n < 0 || n >= fs::kDpiStageCount) return;
+        SettingsView view = View(ctx);
+        view.ShowOption(sc::kDpiSelect, fs::kDpiStageCount, n);
+        PostSettingsChange(ctx, [mouse, n, positions = view.DpiSliderPositions()] {
+            return WriteUnlessRefused(fs::ChangeSelectedDpiStage(*mouse, n, positions));
+        });
     });
-    router.RegisterRoute(NotifyType::ValueChanged, QStringLiteral("DPI_slider_"), true, [](RouteContext& ctx) {
+    PrefixRoute(router, NotifyType::ValueChanged, sc::kDpiSlider, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
         if (!mouse) return;
-        const int position = SenderValue(ctx);
-        ShowDpiOfSlider(ctx, *mouse, ctx.split.index, position);
-        SetDpiStagePosition(*mouse, ctx.split.index, position, ctx.host.ScreenSize());
+        const int position = SenderValue(ctx.msg);
+        const int n = ctx.split.index;
+        View(ctx).ShowStageDpi(n, mouse->DpiFacts().DpiOfPosition(position));
+        PostSettingsChange(ctx, [=] { return WriteUnlessRefused(fs::ChangeDpiStagePosition(*mouse, n, position)); });
     });
-    router.RegisterRoute(NotifyType::MoveValueChanged, QStringLiteral("DPI_slider_"), true, [](RouteContext& ctx) {
-        if (auto* mouse = Mouse(ctx)) ShowDpiOfSlider(ctx, *mouse, ctx.split.index, SenderValue(ctx));
+    PrefixRoute(router, NotifyType::MoveValueChanged, sc::kDpiSlider, [](RouteContext& ctx) {
+        if (auto* mouse = Mouse(ctx))
+            View(ctx).ShowStageDpi(ctx.split.index, mouse->DpiFacts().DpiOfPosition(SenderValue(ctx.msg)));
     });
-    router.RegisterRoute(NotifyType::KillFocus, QStringLiteral("DPI_edit_"), true, [](RouteContext& ctx) {
+    PrefixRoute(router, NotifyType::KillFocus, sc::kDpiEdit, [](RouteContext& ctx) {
         auto* mouse = Mouse(ctx);
         if (!mouse) return;
-        const int n = ctx.split.index;
         const devices::MouseDpiFacts facts = mouse->DpiFacts();
-        const int position = facts.PositionOfDpiText(SenderText(ctx).trimmed().toStdString());
-        SetSliderQuietly(ControlAs<QAbstractSlider>(ctx, QStringLiteral("DPI_slider_%1").arg(n)), position);
-        ShowDpiOfSlider(ctx, *mouse, n, position);
-        SetDpiStagePosition(*mouse, n, position, ctx.host.ScreenSize());
+        const int position = facts.PositionOfDpiText(SenderText(ctx.msg, Finder(ctx)).trimmed().toStdString());
+        const int n = ctx.split.index;
+        SettingsView view = View(ctx);
+        view.ShowStagePosition(n, position);
+        view.ShowStageDpi(n, facts.DpiOfPosition(position));
+        PostSettingsChange(ctx, [=] { return WriteUnlessRefused(fs::ChangeDpiStagePosition(*mouse, n, position)); });
+    });
+    PrefixRoute(router, NotifyType::Click, sc::kDpiColour, [](RouteContext& ctx) {
+        auto* mouse = Mouse(ctx);
+        const int n = ctx.split.index;
+        if (!mouse || n < 0 || n >= fs::kDpiStageCount) return;
+        uint32_t chosen = 0;
+        if (ctx.host.OpenColorPicker(fs::StageColour(mouse->GetDpiStages(), n), &chosen) != 1) return;
+        const uint32_t rgb = chosen & 0xFFFFFFu;
+        View(ctx).ShowStageColour(n, rgb);
+        PostSettingsChange(ctx, [=] { return WriteUnlessRefused(fs::ChangeDpiStageColour(*mouse, n, rgb)); });
     });
 
+    // The reference DPI pair works without a device.
     RouteOptions anyDevice;
     anyDevice.prefix = true;
     anyDevice.needsDevice = false;
-    router.RegisterRoute(NotifyType::MoveValueChanged, QStringLiteral("telmo_DPI_slider_"), anyDevice,
-                         [](RouteContext& ctx) {
-                             SetEditText(ControlAs<QLineEdit>(ctx, QStringLiteral("telmo_DPI_edit_%1").arg(ctx.split.index)),
-                                         QString::number(SenderValue(ctx)));
-                         });
-    router.RegisterRoute(NotifyType::KillFocus, QStringLiteral("telmo_DPI_edit_"), anyDevice, [](RouteContext& ctx) {
-        const int value = ClampTelmoDpiText(SenderText(ctx));
-        auto* edit = qobject_cast<QLineEdit*>(ctx.msg.pSender.data());
-        SetEditText(edit ? edit : ControlAs<QLineEdit>(ctx, ctx.msg.senderName), QString::number(value));
-        SetSliderQuietly(ControlAs<QAbstractSlider>(ctx, QStringLiteral("telmo_DPI_slider_%1").arg(ctx.split.index)),
-                         value);
+    router.RegisterRoute(NotifyType::MoveValueChanged, QLatin1String(sc::kTelmoDpiSlider), anyDevice,
+                         [](RouteContext& ctx) { View(ctx).ShowTelmoDpi(ctx.split.index, SenderValue(ctx.msg), false); });
+    router.RegisterRoute(NotifyType::KillFocus, QLatin1String(sc::kTelmoDpiEdit), anyDevice, [](RouteContext& ctx) {
+        const int value = fs::ClampTelmoDpiText(SenderText(ctx.msg, Finder(ctx)).toStdString());
+        View(ctx).ShowTelmoDpi(ctx.split.index, value, true);
     });
-
-    router.RegisterRoute(NotifyType::Click, QStringLiteral("DPI_color_option_"), true, [](RouteContext& ctx) {
-        auto* mouse = Mouse(ctx);
-        const int n = ctx.split.index;
-        if (!mouse || n < 0 || n >= kDpiStageCount) return;
-        uint32_t chosen = 0;
-        if (ctx.host.OpenColorPicker(DpiStageColour(*mouse, n), &chosen) != 1) return;
-        SetDpiStageColour(*mouse, n, chosen & 0xFFFFFFu, ctx.host.ScreenSize());
-        ShowSwatch(Control(ctx, QStringLiteral("DPI_color_option_%1").arg(n)), DpiStageColour(*mouse, n));
-    });
-}
-
-// ---- Showing the stored settings --------------------------------------------------
-
-template <class T>
-T* Find(QWidget* root, const QString& name) {
-    return qobject_cast<T*>(CWindowBase::FindSubControlByName(root, name));
-}
-
-void CheckQuietly(QAbstractButton* button, bool checked) {
-    if (!button) return;
-    const QSignalBlocker block(button);
-    button->setChecked(checked);
-}
-
-void CheckOneQuietly(QWidget* root, const QString& prefix, int count, int selected) {
-    // The chosen one first: auto-exclusive options refuse to clear the checked one.
-    CheckQuietly(Find<QAbstractButton>(root, prefix + QString::number(selected)), true);
-    for (int i = 0; i < count; ++i) {
-        if (i != selected) CheckQuietly(Find<QAbstractButton>(root, prefix + QString::number(i)), false);
-    }
-}
-
-void ShowKeyboardSettings(QWidget* root, devices::KeyboardSystemSettings& keyboard) {
-    const profiles::KeyboardSystemStages s = keyboard.GetSystemStages();
-    CheckOneQuietly(root, QStringLiteral("polling_rate_option_"), kKeyboardPollingOptions,
-                    ClampOptionIndex(s.PollingRate, kKeyboardPollingOptions));
-    const int delay = ClampOptionIndex(s.RepeatDelay, kRepeatDelayOptions);
-    CheckOneQuietly(root, QStringLiteral("repeat_delay_check_"), kRepeatDelayOptions, delay);
-    if (auto* label = Find<QLabel>(root, QStringLiteral("repeat_delay_time_label1")))
-        label->setText(RepeatDelayLabel(Skin::Instance().Text(QStringLiteral("Repeat_Delay_Time")), delay));
-    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("winlockflag_option")), s.WinFlag != 0);
-    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("wflag_option")), s.WFlag != 0);
-    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("6flag_option")), s.Key6Flag != 0);
-    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("repeat_rate_slider")), s.Repeat);
-}
-
-void ShowMouseSettings(QWidget* root, devices::MouseSettings& mouse) {
-    const profiles::MouseSystemStages s = mouse.GetMouseSystemStages();
-    CheckOneQuietly(root, QStringLiteral("polling_rate_option_"), kMousePollingOptions,
-                    ClampOptionIndex(s.ReportStage, kMousePollingOptions));
-    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("pointer_speed_slider")), s.MouseSpeed);
-    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("double_click_slider")), s.DoubleClickTime);
-    SetSliderQuietly(Find<QAbstractSlider>(root, QStringLiteral("scroll_speed_slider")), s.WheelScrollLines);
-    if (auto* slider = Find<QAbstractSlider>(root, QStringLiteral("scroll_speed_slider")))
-        slider->setEnabled(s.ScrollPage == 0);
-    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("scrolls_page_check")), s.ScrollPage != 0);
-    CheckQuietly(Find<QAbstractButton>(root, QStringLiteral("pointer_precision_check")), s.PointerPrecision != 0);
-
-    const devices::MouseDpiFacts facts = mouse.DpiFacts();
-    const std::vector<profiles::DpiStage> stages = mouse.GetDpiStages();
-    for (int i = 0; i < kDpiStageCount; ++i) {
-        auto* slider = Find<QAbstractSlider>(root, QStringLiteral("DPI_slider_%1").arg(i));
-        if (slider && facts.SliderMaximum() > 0) {
-            const QSignalBlocker block(slider);
-            slider->setRange(0, facts.SliderMaximum());
-        }
-        const bool exists = static_cast<size_t>(i) < stages.size();
-        const profiles::DpiStage stage = exists ? stages[static_cast<size_t>(i)] : profiles::DpiStage{};
-        SetSliderQuietly(slider, stage.StageDPIX);
-        if (auto* edit = Find<QLineEdit>(root, QStringLiteral("DPI_edit_%1").arg(i))) {
-            const QSignalBlocker block(edit);
-            edit->setText(QString::number(facts.DpiOfPosition(slider ? slider->value() : stage.StageDPIX)));
-        }
-        const QString checkName = QStringLiteral("DPI_enable_check_%1").arg(i);
-        CheckQuietly(Find<QAbstractButton>(root, checkName), exists && stage.StageActive != 0);
-        if (auto* row = Find<QWidget>(root, QStringLiteral("DPI_layout_%1").arg(i))) {
-            for (QWidget* child : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (child->objectName() != checkName) child->setEnabled(exists && stage.StageActive != 0);
-            }
-        }
-        ShowSwatch(Find<QWidget>(root, QStringLiteral("DPI_color_option_%1").arg(i)),
-                   (uint32_t{stage.StageColorR} << 16) | (uint32_t{stage.StageColorG} << 8) | stage.StageColorB);
-    }
-    CheckOneQuietly(root, QStringLiteral("DPI_select_check_"), kDpiStageCount,
-                    ClampOptionIndex(mouse.GetActiveDpiStage(), kDpiStageCount));
 }
 
 }  // namespace
 
-void ShowSystemSettings(QWidget* pageRoot, devices::CUlviraUSBDevice& device) {
-    if (!pageRoot) return;
-    if (auto* keyboard = device.GetKeyboardSystemSettings()) ShowKeyboardSettings(pageRoot, *keyboard);
-    else if (auto* mouse = device.GetMouseSettings()) ShowMouseSettings(pageRoot, *mouse);
-}
-
 void RegisterSystemDpiRoutes(PageRouter& router, SystemRouteServices services) {
     RouteOptions confirmDefaults;
     confirmDefaults.confirmTextId = QStringLiteral("message_text_22");
-    router.RegisterRoute(NotifyType::Click, QStringLiteral("default_btn"), confirmDefaults, [](RouteContext& ctx) {
-        ctx.device->ReloadProfile();
-        if (devices::KeyAssignments* keys = ctx.device->GetKeyAssignments()) keys->WriteCurrentKeyTable(0);
-        WriteDeviceSettings(*ctx.device, ctx.host.ScreenSize());
+    router.RegisterRoute(NotifyType::Click, QLatin1String(sc::kDefaults), confirmDefaults, [](RouteContext& ctx) {
+        PostDefaults(ctx);
     });
 
     RegisterKeyboardRoutes(router);
@@ -571,23 +228,9 @@ void RegisterSystemDpiRoutes(PageRouter& router, SystemRouteServices services) {
     RouteOptions anyDevice;
     anyDevice.prefix = true;
     anyDevice.needsDevice = false;
-    ProgramFinder find = services.find ? services.find
-                                       : ProgramFinder([](const QString& name) { return QStandardPaths::findExecutable(name); });
-    ProgramLauncher launch = services.launch ? services.launch
-                                             : ProgramLauncher([](const QString& program, const QStringList& args) {
-                                                   return QProcess::startDetached(program, args);
-                                               });
-    router.RegisterRoute(NotifyType::Click, QStringLiteral("windowdeviceset_"), anyDevice,
-                         [find, launch](RouteContext& ctx) {
-                             if (ctx.split.index != 0 && ctx.split.index != 1) return;
-                             const auto command = DesktopDeviceSettingsCommand(ctx.split.index, find);
-                             if (!command) {
-                                 UiTrace(QStringLiteral("no desktop settings program for %1").arg(ctx.msg.senderName));
-                                 ctx.host.ShowNotice(QStringLiteral("message_text_31"));
-                                 return;
-                             }
-                             if (!launch(command->first, command->second))
-                                 UiTrace(QStringLiteral("could not start %1").arg(command->first));
+    router.RegisterRoute(NotifyType::Click, QLatin1String(sc::kDesktopSettings), anyDevice,
+                         [services = WithDefaults(std::move(services))](RouteContext& ctx) {
+                             OpenDesktopDeviceSettings(ctx.split.index, services, ctx.host);
                          });
 }
 
