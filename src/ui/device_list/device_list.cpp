@@ -79,6 +79,7 @@ struct CDeviceList::Slot {
     CDevicePageUI* devicePage = nullptr;
     QPointer<CDeviceOptionUI> entry;
     QPointer<CMpDevicePowerUI> power;
+    bool refreshWanted = false;  // the pages are refreshed once the worker is idle
 };
 
 // Forwards what a device reports to the UI thread: calls from the UI thread
@@ -88,10 +89,10 @@ public:
     ObserverBridge(CDeviceList& list, CUlviraUSBDevice& device) : list_(list), device_(device) {}
 
     void OnDeviceOpened(CUlviraUSBDevice&) override {
-        Run([this] { emit list_.DeviceRefreshed(&device_); });
+        Run([this] { list_.RefreshWhenIdle(device_); });
     }
     void OnPagesRefresh(CUlviraUSBDevice&) override {
-        Run([this] { emit list_.DeviceRefreshed(&device_); });
+        Run([this] { list_.RefreshWhenIdle(device_); });
     }
     void OnLinkState(CUlviraUSBDevice&, uint8_t state) override {
         Run([this, state] {
@@ -157,6 +158,19 @@ void CDeviceList::ArmSessionTimer() {
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - SteadyClock::Instance().Now());
     sessionTimer_.start(static_cast<int>(std::max<int64_t>(0, wait.count())));
+}
+
+void CDeviceList::RefreshWhenIdle(CUlviraUSBDevice& device) {
+    Slot* slot = SlotOf(&device);
+    if (!slot) return;
+    // The pages read the device's profile, which an exchange on the worker may
+    // be rewriting: they wait until the device's queue has run empty (only the
+    // UI thread posts, so it stays empty while the pages are filled).
+    if (slot->operations && slot->operations->Busy()) {
+        slot->refreshWanted = true;
+        return;
+    }
+    emit DeviceRefreshed(&device);
 }
 
 void CDeviceList::TellSessionsWhatIsShown() {
@@ -344,7 +358,11 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
 
     // The entry and the page show while an exchange with the device is under way.
     connect(slot->operations.get(), &DeviceOperations::BusyChanged, option,
-            [option, page = QPointer<QWidget>(slot->page)](bool busy) {
+            [this, option, device = slot->device.get(), page = QPointer<QWidget>(slot->page)](bool busy) {
+                if (Slot* s = SlotOf(device); s && !busy && s->refreshWanted) {
+                    s->refreshWanted = false;
+                    emit DeviceRefreshed(device);
+                }
                 option->SetBusy(busy);
                 if (!page) return;
                 page->setProperty("busy", busy);

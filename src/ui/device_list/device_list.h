@@ -256,6 +256,8 @@ private:
     // The session timer follows the earliest due job.
     void ArmSessionTimer();
     void TellSessionsWhatIsShown();
+    // DeviceRefreshed now, or once the device's exchanges have all completed.
+    void RefreshWhenIdle(devices::CUlviraUSBDevice& device);
 
     // IDeviceSessionsListener
     void CheckLink(int id) override;

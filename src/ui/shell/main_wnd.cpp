@@ -20,6 +20,7 @@
 #include "ui/windows/msg_wnd.h"
 #include "ui/pages/device/page_refresh.h"
 #include "ui/shell/window_messages.h"
+#include "ui/device_list/device_operations.h"
 #include "ui/device_list/ui_handover.h"
 #include "ui/kit/control_name.h"
 #include "ui/kit/font_table.h"
@@ -99,8 +100,12 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
     // report into its profile when its pages are refreshed (and then ends up
     // in DeviceRefreshed above).
     connect(deviceList_.get(), &CDeviceList::ActiveProfileChanged, this,
-            [](devices::CUlviraUSBDevice* device, int, int) {
-                if (device) device->RefreshPages();
+            [this](devices::CUlviraUSBDevice* device, int, int) {
+                // The refresh loads the profile: in order with the device's other exchanges.
+                if (device) PostDeviceOperation(*device, this, [device](std::stop_token) {
+                    device->RefreshPages();
+                    return 0;
+                });
             });
     // A device chosen before it has read its profile keeps its page untouched.
     connect(deviceList_.get(), &CDeviceList::CurrentDeviceChanged, this, [this](devices::CUlviraUSBDevice* device) {
