@@ -203,6 +203,8 @@ TEST_F(DeviceListTest, SettingsReportsFromTheDeviceWithinTheDelayCauseOneReRead)
     ASSERT_TRUE(WaitFor([&] {
         return device->InfoBlock()[7] == 0x34 && device->IsNotificationOpen(devices::kNotificationCabled);
     }));
+    // The read-out's own refresh comes once the device's exchanges are done.
+    ASSERT_TRUE(WaitFor([&] { return !List().DeviceBusy(device); }));
     ProcessEvents(100);
     int refreshes = 0;
     QObject::connect(&List(), &CDeviceList::DeviceRefreshed, &List(), [&](CUlviraUSBDevice* d) {
