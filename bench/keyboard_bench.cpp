@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -33,7 +34,7 @@ struct OpenKeyboard {
                   ("pinecrest_keyboard_bench_" + std::to_string(std::random_device{}()));
         bus->SetLatency(latency);
         bus->SetTrafficLogging(false);
-        const auto id = bus->Plug(wireless ? sim::SimDeviceKind::KeyboardReceiver : sim::SimDeviceKind::KeyboardWired);
+        id = bus->Plug(wireless ? sim::SimDeviceKind::KeyboardReceiver : sim::SimDeviceKind::KeyboardWired);
         devices::DeviceEnvironment env;
         env.backend = bus;
         env.roots = devices::DataRoots{scratch, devices::ProgramFolder() / devices::kDefaultDataFolderName};
@@ -58,6 +59,7 @@ struct OpenKeyboard {
 
     std::filesystem::path scratch;
     std::shared_ptr<sim::SimHidBus> bus = std::make_shared<sim::SimHidBus>();
+    sim::SimDeviceId id = sim::kNoSimDevice;
     std::shared_ptr<sim::CommandFirmware> firmware;
     std::unique_ptr<devices::CUlviraKeyboardDevice> device;
     bool ok = false;
@@ -116,6 +118,37 @@ void BM_HostDrivenStreamFps(benchmark::State& state) {
     state.counters["fps"] = frames / std::chrono::duration<double>(span).count();
 }
 BENCHMARK(BM_HostDrivenStreamFps)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// Stop-to-join time of the keyboard's threads while the lighting thread waits
+// for a colour-stream reply that never comes (a present but silent keyboard in
+// host-driven mode 30). Arg 0: stop, then close (exit, removal, destructor);
+// 1: close, then stop. Goal: 50 ms.
+void BM_StopWithSilentKeyboard(benchmark::State& state) {
+    const bool closeFirst = state.range(0) != 0;
+    double worstMs = 0;
+    for (auto _ : state) {
+        OpenKeyboard kb(0us);
+        if (!kb.ok) {
+            state.SkipWithError("keyboard did not open");
+            return;
+        }
+        sim::SimFaults silent;
+        silent.noReply = true;
+        silent.onlyCommand = 0x12;
+        kb.bus->SetFaults(kb.id, silent);
+        kb.SetMode(30, 4);
+        // Well inside the first read of the silent exchange (1000 ms wired).
+        std::this_thread::sleep_for(150ms);
+        const auto start = std::chrono::steady_clock::now();
+        if (closeFirst) kb.device->CloseInterfaces();
+        kb.device->StopAllThreads();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        worstMs = std::max(worstMs, ms);
+    }
+    state.counters["worst_ms"] = worstMs;
+}
+BENCHMARK(BM_StopWithSilentKeyboard)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,8 +34,9 @@ bool ParseArguments(const std::vector<std::string>& argv, CliOptions& options, s
         } else if (a == "--auto") {
             options.backend = BackendChoice::Auto;
         } else if (a == "-h" || a == "--help") {
-            PrintUsage(err);
-            return false;
+            // Asked for, the usage is the answer, not an error.
+            options.help = true;
+            return true;
         } else if (!a.empty() && a[0] == '-') {
             err << "pinecrestctl: unknown option " << a << "\n";
             PrintUsage(err);
@@ -61,6 +62,10 @@ bool ParseArguments(const std::vector<std::string>& argv, CliOptions& options, s
 
 int RunCommand(const CliOptions& options, const std::shared_ptr<hid::IHidBackend>& backend, std::ostream& out,
                std::ostream& err) {
+    if (options.help) {
+        PrintUsage(out);
+        return kExitOk;
+    }
     if (options.command == "list") return ListDevices(backend, out, err);
     if (options.command == "info") return PrintDeviceInfo(backend, options.args.at(0), out, err);
     return kExitUsage;
@@ -69,6 +74,7 @@ int RunCommand(const CliOptions& options, const std::shared_ptr<hid::IHidBackend
 int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     CliOptions options;
     if (!ParseArguments(argv, options, err)) return kExitUsage;
+    if (options.help) return RunCommand(options, nullptr, out, err);
 
     std::shared_ptr<hid::IHidBackend> backend;
     switch (options.backend) {

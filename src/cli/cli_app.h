@@ -16,6 +16,7 @@ struct CliOptions {
     BackendChoice backend = BackendChoice::System;
     std::string command;            // "list", "info"
     std::vector<std::string> args;  // command arguments
+    bool help = false;              // -h / --help: the usage on standard output, exit 0
 };
 
 // Exit codes.

@@ -68,6 +68,19 @@ TEST(CliOnSimulator, InfoPrintsTheKeyboardsInformationBlock) {
     EXPECT_NE(r.out.find("link state:         0x34"), std::string::npos) << r.out;
 }
 
+TEST(CliArguments, HelpPrintsTheUsageOnStandardOutputAndSucceeds) {
+    for (const char* flag : {"--help", "-h"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCli({flag}, out, err), kExitOk) << flag;
+        EXPECT_NE(out.str().find("usage: pinecrestctl"), std::string::npos) << flag;
+        EXPECT_TRUE(err.str().empty()) << flag;
+    }
+    // Help wins over a command that would otherwise run.
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"list", "--help"}, out, err), kExitOk);
+    EXPECT_NE(out.str().find("usage: pinecrestctl"), std::string::npos);
+}
+
 TEST(CliOnSimulator, FailuresGiveAClearMessageAndANonZeroExit) {
     auto empty = std::make_shared<sim::SimHidBus>();
     auto none = RunOn(empty, {"list"});

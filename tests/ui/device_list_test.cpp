@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "ui/shell/hook_messages.h"
 #include "ui/shell/main_wnd.h"
 #include "ui/shell/page_router.h"
+#include "ui/device_list/write_state.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {
@@ -156,6 +158,33 @@ TEST_F(DeviceListTest, ReceiverAloneShowsTheMouseOnceItAnswersAndHidesItWhenOutO
     ASSERT_TRUE(WaitFor([&] { return mouse->Channel().IsWireless() && mouse->Channel().IsOpen(); }));
     ProcessEvents(700);
     EXPECT_TRUE(Shown(devices::kFamilyMouse));
+}
+
+// A write the keyboard never confirms marks its entry; the profile on disk
+// keeps the change, and the next confirmed write takes the mark away.
+TEST_F(DeviceListTest, UnconfirmedWriteMarksTheEntryUntilTheNextWriteArrives) {
+    const auto keyboard = bus_->Plug(SimDeviceKind::KeyboardWired);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::kFamilyKeyboard); }));
+    CDeviceOptionUI* entry = EntryOfFamily(devices::kFamilyKeyboard);
+    auto* device = dynamic_cast<devices::CUlviraKeyboardDevice*>(entry->GetDevice());
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(ShowsWriteFailure(entry));
+
+    sim::SimFaults lost;
+    lost.noReply = true;
+    lost.onlyCommand = 0x06;  // the settings block
+    bus_->SetFaults(keyboard, lost);
+    EXPECT_FALSE(device->WriteSettings(0, 0).IsWritten());
+    ProcessEvents(50);
+    EXPECT_TRUE(ShowsWriteFailure(entry));
+    if (QWidget* window = entry->window()) {
+        EXPECT_TRUE(window->grab().toImage().save(QDir(ScreenshotDir()).filePath(QStringLiteral("device_entry_write_failed.png"))));
+    }
+
+    bus_->ClearFaults(keyboard);
+    EXPECT_TRUE(device->WriteSettings(0, 0).IsWritten());
+    ProcessEvents(50);
+    EXPECT_FALSE(ShowsWriteFailure(entry));
 }
 
 TEST_F(DeviceListTest, PreviousAndNextMoveAmongShownEntriesWithoutWrapping) {

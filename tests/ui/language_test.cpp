@@ -1,5 +1,6 @@
 // Which language is chosen at start and what choosing one changes.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -43,6 +44,30 @@ TEST(ChooseLanguageIndexTest, StoredIdOr520ElseTheFirst) {
 }
 
 class LanguageTest : public UiTest {};
+
+// A damaged settings file is kept aside before the language is stored, so
+// what it held is not lost to the rewrite.
+TEST_F(LanguageTest, ADamagedSettingsFileIsKeptAsideBeforeItIsRewritten) {
+    const QByteArray damaged("[General]\nLANGUAGE=2052\n\xff\xfe\x00garbage\n", 35);
+    {
+        QFile file(SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    ASSERT_TRUE(StoreLanguageId(520));
+    const QFileInfo settings(SettingsFile());
+    const QStringList aside =
+        settings.dir().entryList({settings.fileName() + QStringLiteral(".unreadable-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(settings.dir().filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_EQ(ReadLanguageIndex(), 0);  // the new file holds 520
+
+    // A sound file stays where it is.
+    ASSERT_TRUE(StoreLanguageId(2052));
+    EXPECT_EQ(settings.dir().entryList({settings.fileName() + QStringLiteral(".unreadable-*")}, QDir::Files).size(), 1);
+}
 
 TEST_F(LanguageTest, InstalledListIsReadInOrder) {
     const auto list = ReadInstalledLanguageList();

@@ -83,8 +83,22 @@ int CCommandChannel::ExchangeQuiet(std::span<const uint8_t> request, std::span<u
     return RunExchange(request, reply, bytesRead, kQuietTimeouts, /*logged=*/false);
 }
 
+bool CCommandChannel::ReadReply(hid::CHidInterface& record, std::span<uint8_t> reply, size_t* got, int timeoutMs,
+                                const std::stop_token& stop) {
+    if (!stop.stop_possible()) return record.Read(reply.data(), reply.size(), got, timeoutMs);
+    // A report that arrives between two slices stays queued for the next one,
+    // so slicing loses nothing; it only lets the stop request in.
+    for (int waited = 0; waited < timeoutMs && !stop.stop_requested(); waited += kStopPollSliceMs) {
+        const int slice = std::min(kStopPollSliceMs, timeoutMs - waited);
+        if (record.Read(reply.data(), reply.size(), got, slice)) return true;
+        if (!record.IsOpen()) return false;  // closed meanwhile: nothing will come
+    }
+    return false;
+}
+
 int CCommandChannel::RunExchange(std::span<const uint8_t> request, std::span<uint8_t> reply,
-                                 size_t* bytesRead, const ExchangeTimeouts& timeouts, bool logged) {
+                                 size_t* bytesRead, const ExchangeTimeouts& timeouts, bool logged,
+                                 std::stop_token stop) {
     BusyScope busy(busy_);
     if (bytesRead) *bytesRead = 0;
     if (!open_.load()) return kResultNoReply;
@@ -110,9 +124,9 @@ int CCommandChannel::RunExchange(std::span<const uint8_t> request, std::span<uin
         std::lock_guard io(ioLock_);
         // A stale reply to an earlier, timed-out command may still be queued:
         // one extra read gives the real reply its chance.
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = 0; attempt < 2 && !stop.stop_requested(); ++attempt) {
             size_t got = 0;
-            const bool ok = record.Read(reply.data(), reply.size(), &got, timeoutMs);
+            const bool ok = ReadReply(record, reply, &got, timeoutMs, stop);
             if (bytesRead) *bytesRead = got;
             const bool hasCommandByte = ok && got > kCommandByte;
             if (hasCommandByte && reply[kCommandByte] == packet[kCommandByte]) {
@@ -265,13 +279,14 @@ int CCommandChannel::WriteLightMask(std::span<const uint8_t> mask, uint16_t valu
     return SendSingle(Command::WriteLightMask, static_cast<uint8_t>(mask.size()), value, mask, reply);
 }
 
-int CCommandChannel::StreamKeyColours(std::span<const uint8_t> colours) {
+int CCommandChannel::StreamKeyColours(std::span<const uint8_t> colours, std::stop_token stop) {
     if (!open_.load()) return kResultNoReply;
     const size_t total = colours.size();
     if (!FitsOffsetRange(0, total)) return kResultNoReply;
     Packet request;
     Packet reply{};
     for (size_t position = 0; position < total;) {
+        if (stop.stop_requested()) return kResultNoReply;
         const size_t chunk = chunkSize_.load();
         const size_t part = position + chunk < total ? chunk : total - position;
         BuildRequest(request, Command::StreamKeyColours, static_cast<uint8_t>(part),
@@ -285,7 +300,7 @@ int CCommandChannel::StreamKeyColours(std::span<const uint8_t> colours) {
         int result;
         {
             std::lock_guard stream(streamLock_);
-            result = CheckReply(ExchangeQuiet(request, reply, nullptr), reply);
+            result = CheckReply(RunExchange(request, reply, nullptr, kQuietTimeouts, /*logged=*/false, stop), reply);
         }
         if (result != kResultOk) return result;
     }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "core/channel/command_codes.h"
@@ -90,8 +91,11 @@ public:
     int ReadKeyAttributes(std::span<uint8_t> destination);           // key-table size / 3 bytes
     int WriteLightMask(std::span<const uint8_t> mask, uint16_t value);  // at most 56 bytes
     // Chunks are dropped (and logged) while another exchange runs; the stream
-    // goes on with the next chunk.
-    int StreamKeyColours(std::span<const uint8_t> colours);
+    // goes on with the next chunk. A stop request on `stop` ends the stream
+    // within a few milliseconds, a pending reply included (result 0): the
+    // lighting thread that streams must never make its stop wait out a
+    // silent device.
+    int StreamKeyColours(std::span<const uint8_t> colours, std::stop_token stop = {});
     int WriteMacroData(std::span<const uint8_t> source);
     int WriteRecoilData(std::span<const uint8_t> source);  // 56-byte chunks, no command lock
     int ReadPowerStatus(std::span<uint8_t> destination, uint16_t value);  // at most 56 bytes
@@ -105,7 +109,11 @@ private:
     enum class Serialise { CommandLock, None };
 
     int RunExchange(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t* bytesRead,
-                    const ExchangeTimeouts& timeouts, bool logged);
+                    const ExchangeTimeouts& timeouts, bool logged, std::stop_token stop = {});
+    // One read of the reply; with a stop token that can be requested, in
+    // short slices so the request is seen while the device stays silent.
+    bool ReadReply(hid::CHidInterface& record, std::span<uint8_t> reply, size_t* got, int timeoutMs,
+                   const std::stop_token& stop);
     // One packet under the command lock, reply checked.
     int SendSingle(Command command, uint8_t length, uint16_t offset, std::span<const uint8_t> payload,
                    Packet& reply);

@@ -71,6 +71,10 @@ struct ExchangeTimeouts {
 inline constexpr ExchangeTimeouts kCommandTimeouts{1000, 5000};
 inline constexpr ExchangeTimeouts kQuietTimeouts{1000, 500};
 
+// A reply read that can be stopped waits in slices of this length, so a stop
+// request is seen within it.
+inline constexpr int kStopPollSliceMs = 5;
+
 // EndConfig gives the device this long to settle before the packet goes out.
 inline constexpr int kEndConfigPauseMs = 10;
 

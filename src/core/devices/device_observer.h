@@ -23,8 +23,12 @@ enum class DeviceMessage {
     // The macros do not fit the device's macro memory; `value` is the number of
     // macro steps to remove plus one.
     MacroMemoryFull,
-    // A write to the device failed; `value` is the channel's result code.
+    // A write to the device did not arrive whole or was not confirmed;
+    // `value` is the write's result code. The profile on disk still holds
+    // what the user chose; the next successful write sends it.
     WriteFailed,
+    // A write to the device was confirmed: an earlier failure shown is over.
+    WriteSucceeded,
 };
 
 // The six bytes of the power report: byte 3 tells the connection (1 wireless,

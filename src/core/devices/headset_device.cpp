@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/devices/config_session.h"
 #include "core/detection/device_tables.h"
 #include "core/devices/profile_lighting.h"
 #include "core/platform/debug_log.h"
@@ -226,17 +227,15 @@ HeadsetBlock CUlviraHS6533Device::PreviousSettingsBlock() const {
     return previousBlock_;
 }
 
-int CUlviraHS6533Device::WriteSettings(int profile, int /*active*/) {
-    if (profile < 0 || profile > kMaxProfileOffsetUnits) return 0;
+WriteResult CUlviraHS6533Device::WriteSettings(int profile, int /*active*/) {
+    if (profile < 0 || profile > kMaxProfileOffsetUnits) return ReportWrite(WriteResult::NotSent());
     // The device's form is built in a copy, so the lighting thread never sees
     // the device value of the mode in place of the page mode.
     const HeadsetBlock forDevice = HeadsetBlockForDevice(SettingsBlock(), nameLists_.modeValues);
-    if (!channel_.IsOpen()) return 0;
-    if (const int r = channel_.BeginConfig(); r != channel::kResultOk) return r;
-    const int written = channel_.WriteParams(forDevice, static_cast<uint16_t>(profile * kHeadsetWriteStride));
-    const int ended = channel_.EndConfig();
-    if (written != channel::kResultOk) return written;
-    return ended;
+    ConfigSession session(channel_);
+    if (!session.Begun().IsWritten()) return ReportWrite(session.Begun());
+    const int sent = channel_.WriteParams(forDevice, static_cast<uint16_t>(profile * kHeadsetWriteStride));
+    return ReportWrite(WriteResult::FromChannel(sent).AndThen(session.Finish()));
 }
 
 // ---- Frames and light passes -----------------------------------------------------------------

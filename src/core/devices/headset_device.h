@@ -77,9 +77,9 @@ public:
     std::string GetProfileName() const override;
     void SetFamilyNumber(int number) override;
     void SetLightingSettings(const LightingSettings& settings) override;
-    // Writes the settings block of `profile`. 1 when written; otherwise the
-    // channel's result (0 when not open).
-    int WriteSettings(int profile, int active) override;
+    // Writes the settings block of `profile` in one BeginConfig ... EndConfig
+    // sequence: Written when all of it was confirmed; NotSent when not open.
+    WriteResult WriteSettings(int profile, int active) override;
     // Reads the audio state from the driver into the settings copy and the
     // mute flags.
     void ReadAudioState();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/devices/config_session.h"
 #include "core/devices/keyboard_macro_image.h"
 #include "core/devices/profile_lighting.h"
 #include "core/macros/macro_store.h"
@@ -207,8 +208,8 @@ std::string CUlviraKeyboardDevice::GetProfileName() const {
     return names[static_cast<size_t>(index)];
 }
 
-int CUlviraKeyboardDevice::SwitchProfile(int index) {
-    if (!profileStore_.SelectProfile(index)) return 0;
+WriteResult CUlviraKeyboardDevice::SwitchProfile(int index) {
+    if (!profileStore_.SelectProfile(index)) return WriteResult::NotSent();
     const std::filesystem::path path = profileStore_.GetProfileFilePath(index);
     profile_.SetTemplatePath(TemplatePath());
     profile_.SetProfilePath(path);
@@ -216,11 +217,14 @@ int CUlviraKeyboardDevice::SwitchProfile(int index) {
     keyList_ = profile_.GetKeyList();
     ApplyProfileLighting();
     RefreshPages();
+    return WriteProfileToDevice();
+}
 
-    const int macros = WriteMacros(MacrosInUse());
-    if (macros > 0) return 0;  // reported to the observer; the old macros stay
-    if (macros < 0) return macros;
-    if (const int r = WriteCurrentKeyTable(0); r != channel::kResultOk) return r;
+WriteResult CUlviraKeyboardDevice::WriteProfileToDevice() {
+    // The key table refers to the macros by their place in the image, so it
+    // must not go out unless the image arrived; the settings come last.
+    if (const WriteResult macros = WriteMacros(MacrosInUse()); !macros.IsWritten()) return macros;
+    if (const WriteResult table = WriteCurrentKeyTable(0); !table.IsWritten()) return table;
     const int active = ActiveProfile();
     return WriteSettings(active, active);
 }
@@ -246,16 +250,20 @@ void CUlviraKeyboardDevice::ReadSettings() {
     if (lighting.mode != oldMode || lighting.mode == 21) RequestEffectRestart();
 }
 
-int CUlviraKeyboardDevice::WriteSettings(int profile, int active) {
-    if (profile < 0 || profile > kMaxHardwareProfile || active < 0 || active > kMaxHardwareProfile) return 0;
+WriteResult CUlviraKeyboardDevice::WriteSettings(int profile, int active) {
+    if (profile < 0 || profile > kMaxHardwareProfile || active < 0 || active > kMaxHardwareProfile)
+        return ReportWrite(WriteResult::NotSent());
     SettingsBlock block = settingsBlock_;
     ComposeSettingsBlock(block, static_cast<uint8_t>(active), GetLightingSettings(), profile_.GetSystemStages(),
                          nameLists_.modeValues);
-    if (channel_.IsOpen()) channel_.BeginConfig();
-    const int result = channel_.WriteParams(block, static_cast<uint16_t>(profile * kSettingsStride));
-    channel_.EndConfig();
-    if (result == channel::kResultOk) settingsBlock_ = block;
-    return result;
+    ConfigSession session(channel_);
+    if (!session.Begun().IsWritten()) return ReportWrite(session.Begun());
+    const WriteResult data =
+        WriteResult::FromChannel(channel_.WriteParams(block, static_cast<uint16_t>(profile * kSettingsStride)));
+    const WriteResult result = data.AndThen(session.Finish());
+    // The block is the base of the next write only once the keyboard holds it.
+    if (data.IsWritten()) settingsBlock_ = block;
+    return ReportWrite(result);
 }
 
 void CUlviraKeyboardDevice::SetLightingSettings(const LightingSettings& settings) {
@@ -284,9 +292,11 @@ bool CUlviraKeyboardDevice::RefreshInfoBlock() {
     return true;
 }
 
-int CUlviraKeyboardDevice::WriteKeyTableAs(bool secondLayer, int profile,
-                                           const std::vector<profiles::KeyListEntry>& keys) {
-    RefreshInfoBlock();
+WriteResult CUlviraKeyboardDevice::WriteKeyTableAs(bool secondLayer, int profile,
+                                                   const std::vector<profiles::KeyListEntry>& keys) {
+    if (!channel_.IsOpen()) return ReportWrite(WriteResult::NotSent());
+    // The key table cannot be placed without the device's slot count.
+    if (!RefreshInfoBlock()) return ReportWrite(WriteResult::NotSent(channel::kResultNoReply));
     const size_t slots = std::min<size_t>(InfoBlock()[kInfoKeySlots], kKeyTableBytes / 3);
     std::array<uint8_t, kKeyTableBytes> output{};
     KeyMap map;
@@ -296,27 +306,31 @@ int CUlviraKeyboardDevice::WriteKeyTableAs(bool secondLayer, int profile,
         map = keyMaps_.first;
     }
     EncodeKeyTable(std::span<uint8_t>(output.data(), 3 * slots), keys, map, MacroCount());
-    if (channel_.IsOpen()) channel_.BeginConfig();
-    const int result =
-        secondLayer ? channel_.WriteKeyTable2(output, profile) : channel_.WriteKeyTable(output, profile);
-    channel_.EndConfig();
-    return result;
+    if (profile != 0) return ReportWrite(WriteResult::FromChannel(channel::kResultWrongProfile));
+    ConfigSession session(channel_);
+    if (!session.Begun().IsWritten()) return ReportWrite(session.Begun());
+    const int sent = secondLayer ? channel_.WriteKeyTable2(output, profile) : channel_.WriteKeyTable(output, profile);
+    return ReportWrite(WriteResult::FromChannel(sent).AndThen(session.Finish()));
 }
 
-int CUlviraKeyboardDevice::WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) {
+WriteResult CUlviraKeyboardDevice::WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) {
     return WriteKeyTableAs(false, profile, keys);
 }
 
-int CUlviraKeyboardDevice::WriteKeyTable2(int profile, const std::vector<profiles::KeyListEntry>& keys) {
+WriteResult CUlviraKeyboardDevice::WriteKeyTable2(int profile, const std::vector<profiles::KeyListEntry>& keys) {
     return WriteKeyTableAs(true, profile, keys);
 }
 
-int CUlviraKeyboardDevice::WriteMacros(const std::vector<int>& macroNumbers) {
-    RefreshInfoBlock();
+WriteResult CUlviraKeyboardDevice::WriteMacros(const std::vector<int>& macroNumbers) {
     const std::filesystem::path folder = DataFolder();
-    if (folder.empty()) return kMacrosWritten;
     macros::MacroStore store(folder);
-    if (profiles::CJsonFile().ReadJson(store.ListFilePath()).isNull()) return kMacrosWritten;
+    // Without a macro list no key can use a macro: there is nothing the
+    // keyboard needs, unless the caller names macros it cannot have.
+    if (folder.empty() || profiles::CJsonFile().ReadJson(store.ListFilePath()).isNull())
+        return ReportWrite(macroNumbers.empty() ? WriteResult::Written(kMacrosWritten) : WriteResult::NotSent());
+    if (!channel_.IsOpen()) return ReportWrite(WriteResult::NotSent());
+    // The capacity check needs the keyboard's own figure.
+    if (!RefreshInfoBlock()) return ReportWrite(WriteResult::NotSent(channel::kResultNoReply));
     store.LoadMacroList();
 
     std::vector<std::vector<macros::MacroEvent>> events;
@@ -332,16 +346,15 @@ int CUlviraKeyboardDevice::WriteMacros(const std::vector<int>& macroNumbers) {
     const size_t capacity = InfoBlock()[kInfoMacroUnits] * kMacroCapacityUnit;
     if (const int overflow = MacroOverflow(total, capacity); overflow > 0) {
         Observer().OnDeviceMessage(*this, DeviceMessage::MacroMemoryFull, overflow);
-        return overflow;
+        return WriteResult::TooLarge(overflow);
     }
     const std::vector<uint8_t> image = BuildMacroImage(events);
-    if (image.empty()) return kMacroImageFailed;
-    if (!channel_.IsOpen()) return kMacrosWritten;
-    channel_.BeginConfig();
-    const int result = channel_.WriteMacroData(image);
-    channel_.EndConfig();
-    // A failed transfer is not a success: the caller gets the channel's code.
-    return result < 0 ? result : kMacrosWritten;
+    if (image.empty()) return ReportWrite(WriteResult::NotSent(kMacroImageFailed));
+    ConfigSession session(channel_);
+    if (!session.Begun().IsWritten()) return ReportWrite(session.Begun());
+    const WriteResult data = WriteResult::FromChannel(channel_.WriteMacroData(image));
+    const WriteResult result = data.AndThen(session.Finish());
+    return ReportWrite(result.IsWritten() ? WriteResult::Written(kMacrosWritten) : result);
 }
 
 void CUlviraKeyboardDevice::CheckMacroKeys() {

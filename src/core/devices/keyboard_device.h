@@ -66,21 +66,26 @@ public:
     void LoadLightingFile() override;
     std::string GetProfileName() const override;
     // Selects profile `index` of the profile list, loads it and sends it to
-    // the keyboard (macros, key table, settings). The keyboard's result: 1, or
-    // the first failing command's result.
-    int SwitchProfile(int index);
+    // the keyboard (WriteProfileToDevice). The selection and the profile on
+    // disk stay whatever the keyboard answers.
+    WriteResult SwitchProfile(int index);
+    // Sends the loaded profile: macros, key table, settings, each only after
+    // the one before it was written. The first failure, or Written.
+    WriteResult WriteProfileToDevice();
 
     // Reads the active profile and its settings block (when open).
     void ReadSettings();
-    // 1 when sent; otherwise the channel's result (0 when not open).
-    int WriteSettings(int profile, int active) override;
-    int WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) override;
-    int WriteKeyTable2(int profile, const std::vector<profiles::KeyListEntry>& keys) override;
-    int WriteCurrentKeyTable(int profile) override { return WriteKeyTable(profile, keyList_); }
-    int WriteCurrentKeyTable2(int profile) override { return WriteKeyTable2(profile, keyList2_); }
-    // kMacrosWritten, kMacroImageFailed, or the number of macro events to drop
-    // plus one when the macros do not fit (nothing is sent then).
-    int WriteMacros(const std::vector<int>& macroNumbers) override;
+    // Each write is one BeginConfig ... EndConfig sequence and is Written
+    // only when every packet and EndConfig were confirmed (Code() 1).
+    WriteResult WriteSettings(int profile, int active) override;
+    WriteResult WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) override;
+    WriteResult WriteKeyTable2(int profile, const std::vector<profiles::KeyListEntry>& keys) override;
+    WriteResult WriteCurrentKeyTable(int profile) override { return WriteKeyTable(profile, keyList_); }
+    WriteResult WriteCurrentKeyTable2(int profile) override { return WriteKeyTable2(profile, keyList2_); }
+    // Written with Code() kMacrosWritten; NotSent with kMacroImageFailed when
+    // the image could not be built; TooLarge with the number of macro events
+    // to drop plus one when the macros do not fit (nothing is sent then).
+    WriteResult WriteMacros(const std::vector<int>& macroNumbers) override;
     void CheckMacroKeys() override;
     // Sends the lit mask of the custom mode for custom frame `frame`.
     int WriteCustomLightMask(int frame);
@@ -96,7 +101,7 @@ protected:
 
 private:
     bool ReadOut();
-    int WriteKeyTableAs(bool secondLayer, int profile, const std::vector<profiles::KeyListEntry>& keys);
+    WriteResult WriteKeyTableAs(bool secondLayer, int profile, const std::vector<profiles::KeyListEntry>& keys);
     bool RefreshInfoBlock();
     void RequestEffectRestart() { restartEffect_.store(true); }
     void PlayPresets(std::span<LightRecord> lights, const LightingSettings& settings);

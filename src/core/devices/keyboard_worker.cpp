@@ -86,7 +86,7 @@ int CUlviraKeyboardDevice::StreamColours() {
         bytes = std::min(3 * slotCount_, streamBytes_.size());
     }
     if (bytes == 0) return channel::kResultOk;
-    return channel_.StreamKeyColours(std::span<const uint8_t>(streamBytes_.data(), bytes));
+    return channel_.StreamKeyColours(std::span<const uint8_t>(streamBytes_.data(), bytes), LightingStopToken());
 }
 
 void CUlviraKeyboardDevice::HandleNotification(uint16_t value, int /*type*/) {

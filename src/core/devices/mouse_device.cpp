@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/devices/config_session.h"
 #include "core/devices/keyboard_device.h"
 #include "core/devices/keyboard_macro_image.h"
 #include "core/devices/mouse_recoil.h"
@@ -271,12 +272,13 @@ void CUlviraMouseDevice::ReadSettings() {
     SaveProfileData();
 }
 
-int CUlviraMouseDevice::WriteSettings(int profile, int active) {
+WriteResult CUlviraMouseDevice::WriteSettings(int profile, int active) {
     return WriteSettings(profile, active, 1, screenWidth_, screenHeight_);
 }
 
-int CUlviraMouseDevice::WriteSettings(int profile, int active, int value, int width, int height) {
-    if (profile < 0 || profile > kMaxHardwareProfile || active < 0 || active > 255) return 0;
+WriteResult CUlviraMouseDevice::WriteSettings(int profile, int active, int value, int width, int height) {
+    if (profile < 0 || profile > kMaxHardwareProfile || active < 0 || active > 255)
+        return ReportWrite(WriteResult::NotSent());
     MouseSettingsInput in;
     in.activeProfile = static_cast<uint8_t>(active);
     in.light = profile_.GetLightInfo();
@@ -291,11 +293,11 @@ int CUlviraMouseDevice::WriteSettings(int profile, int active, int value, int wi
     activeDpiStage_.store(in.activeDpiStage);
     RememberDpiColours();
 
-    if (!InReach()) return 0;
-    if (channel_.IsOpen()) channel_.BeginConfig();
-    const int result = channel_.WriteParams(block, static_cast<uint16_t>(profile * kMouseSettingsStride));
-    channel_.EndConfig();
-    return result;
+    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
+    ConfigSession session(channel_);
+    if (!session.Begun().IsWritten()) return ReportWrite(session.Begun());
+    const int sent = channel_.WriteParams(block, static_cast<uint16_t>(profile * kMouseSettingsStride));
+    return ReportWrite(WriteResult::FromChannel(sent).AndThen(session.Finish()));
 }
 
 void CUlviraMouseDevice::SetLightingSettings(const LightingSettings& settings) {
@@ -314,8 +316,25 @@ bool CUlviraMouseDevice::RefreshInfoBlock() {
     return true;
 }
 
-int CUlviraMouseDevice::WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) {
-    if (!InReach()) return 0;
+WriteResult CUlviraMouseDevice::Gate() {
+    if (!channel_.IsOpen()) return WriteResult::NotSent();
+    return InReach() ? WriteResult::Written() : WriteResult::OutOfReach();
+}
+
+WriteResult CUlviraMouseDevice::SendInSession(const std::function<int()>& send) {
+    ConfigSession session(channel_);
+    if (!session.Begun().IsWritten()) return session.Begun();
+    // The gate before each command; the session still ends the bracket when
+    // the mouse went out of reach in between.
+    if (const WriteResult gate = Gate(); !gate.IsWritten()) return gate;
+    const WriteResult data = WriteResult::FromChannel(send());
+    if (!data.IsWritten()) return data;
+    if (const WriteResult gate = Gate(); !gate.IsWritten()) return gate;
+    return data.AndThen(session.Finish());
+}
+
+WriteResult CUlviraMouseDevice::WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) {
+    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
     RefreshInfoBlock();
     std::array<uint8_t, kMouseKeyTableBytes> output{};
     KeyMap map;
@@ -327,22 +346,21 @@ int CUlviraMouseDevice::WriteKeyTable(int profile, const std::vector<profiles::K
         slots = slotCount_;
     }
     EncodeKeyTable(std::span<uint8_t>(output.data(), 3 * slots), keys, map, MacroCount());
-    if (!InReach()) return 0;
-    if (channel_.IsOpen()) channel_.BeginConfig();
-    if (!InReach()) return 0;
-    const int result = channel_.WriteKeyTable(output, profile);
-    if (!InReach()) return 0;
-    channel_.EndConfig();
-    return result;
+    if (profile != 0) return ReportWrite(WriteResult::FromChannel(channel::kResultWrongProfile));
+    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
+    return ReportWrite(SendInSession([&] { return channel_.WriteKeyTable(output, profile); }));
 }
 
-int CUlviraMouseDevice::WriteMacros(const std::vector<int>& macroNumbers) {
-    if (!InReach()) return 0;
-    RefreshInfoBlock();
+WriteResult CUlviraMouseDevice::WriteMacros(const std::vector<int>& macroNumbers) {
     const std::filesystem::path folder = DataFolder();
-    if (folder.empty()) return kMacrosWritten;
     macros::MacroStore store(folder);
-    if (profiles::CJsonFile().ReadJson(store.ListFilePath()).isNull()) return kMacrosWritten;
+    // Without a macro list no key can use a macro: nothing is needed, unless
+    // the caller names macros the mouse cannot be given.
+    if (folder.empty() || profiles::CJsonFile().ReadJson(store.ListFilePath()).isNull())
+        return ReportWrite(macroNumbers.empty() ? WriteResult::Written(kMacrosWritten) : WriteResult::NotSent());
+    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
+    // The capacity check needs the mouse's own figure.
+    if (!RefreshInfoBlock()) return ReportWrite(WriteResult::NotSent(channel::kResultNoReply));
     store.LoadMacroList();
 
     std::vector<std::vector<macros::MacroEvent>> events;
@@ -357,18 +375,22 @@ int CUlviraMouseDevice::WriteMacros(const std::vector<int>& macroNumbers) {
     const size_t capacity = InfoBlock()[mouse_info_byte::kMacroUnits] * kMacroCapacityUnit;
     if (const int overflow = MacroOverflow(total, capacity); overflow > 0) {
         Observer().OnDeviceMessage(*this, DeviceMessage::MacroMemoryFull, overflow);
-        return overflow;
+        return WriteResult::TooLarge(overflow);
     }
     const std::vector<uint8_t> image = BuildMacroImage(events);
-    if (image.empty()) return kMacroImageFailed;
-    if (!channel_.IsOpen()) return kMacrosWritten;
-    if (!InReach()) return 0;
-    channel_.BeginConfig();
-    if (!InReach()) return 0;
-    const int result = channel_.WriteMacroData(image);
-    if (!InReach()) return 0;
-    channel_.EndConfig();
-    return result < 0 ? result : kMacrosWritten;
+    if (image.empty()) return ReportWrite(WriteResult::NotSent(kMacroImageFailed));
+    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
+    const WriteResult result = SendInSession([&] { return channel_.WriteMacroData(image); });
+    return ReportWrite(result.IsWritten() ? WriteResult::Written(kMacrosWritten) : result);
+}
+
+WriteResult CUlviraMouseDevice::WriteProfileToDevice() {
+    // The key table refers to the macros by their place in the image, so it
+    // must not go out unless the image arrived; the settings come last.
+    if (const WriteResult macros = WriteMacros(MacrosInUse()); !macros.IsWritten()) return macros;
+    if (const WriteResult table = WriteCurrentKeyTable(0); !table.IsWritten()) return table;
+    const int active = ActiveProfile();
+    return WriteSettings(active, active);
 }
 
 void CUlviraMouseDevice::CheckMacroKeys() {
@@ -378,17 +400,13 @@ void CUlviraMouseDevice::CheckMacroKeys() {
     RefreshPages();
 }
 
-int CUlviraMouseDevice::WriteRecoil() {
-    if (!InReach()) return 0;
+WriteResult CUlviraMouseDevice::WriteRecoil() {
+    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
     RefreshInfoBlock();
     const std::vector<uint8_t> image = BuildRecoilImage(LoadRecoilPatterns(DataFolder()));
-    if (image.empty()) return 0;
-    if (!InReach()) return 0;
-    if (channel_.IsOpen()) channel_.BeginConfig();
-    const int result = channel_.WriteRecoilData(image);
-    if (!InReach()) return 0;
-    channel_.EndConfig();
-    return result;
+    if (image.empty()) return ReportWrite(WriteResult::NotSent());
+    if (const WriteResult gate = Gate(); !gate.IsWritten()) return ReportWrite(gate);
+    return ReportWrite(SendInSession([&] { return channel_.WriteRecoilData(image); }));
 }
 
 }  // namespace pinecrest::devices

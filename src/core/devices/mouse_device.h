@@ -8,11 +8,12 @@
 // by itself.
 //
 // Every write first checks that a wireless mouse is in reach; a mouse out of
-// reach is sent nothing and the write returns 0.
+// reach is sent nothing and the write says OutOfReach.
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -82,19 +83,24 @@ public:
 
     // Reads the active profile and its settings block (when open and in reach).
     void ReadSettings();
-    // 1 when sent; 0 when nothing was sent (closed, out of reach, bad
-    // arguments); otherwise the channel's failure code.
-    int WriteSettings(int profile, int active, int value, int width, int height);
-    int WriteSettings(int profile, int active) override;
-    int WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) override;
-    int WriteCurrentKeyTable(int profile) override { return WriteKeyTable(profile, keyList_); }
-    // 0 written (or nothing to write), -1 image failed, a negative channel
-    // code, or the number of macro events to drop plus one when the macros do
-    // not fit (nothing is sent then).
-    int WriteMacros(const std::vector<int>& macroNumbers) override;
+    // Each write is one BeginConfig ... EndConfig sequence and is Written
+    // only when every packet and EndConfig were confirmed (Code() 1). NotSent
+    // for a closed channel or bad arguments, OutOfReach when the wireless
+    // gate stops it (before or in the middle of the sequence).
+    WriteResult WriteSettings(int profile, int active, int value, int width, int height);
+    WriteResult WriteSettings(int profile, int active) override;
+    WriteResult WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) override;
+    WriteResult WriteCurrentKeyTable(int profile) override { return WriteKeyTable(profile, keyList_); }
+    // Written with Code() kMacrosWritten; NotSent with kMacroImageFailed when
+    // the image could not be built; TooLarge with the number of macro events
+    // to drop plus one when the macros do not fit (nothing is sent then).
+    WriteResult WriteMacros(const std::vector<int>& macroNumbers) override;
     void CheckMacroKeys() override;
     // Sends the four recoil patterns of the data folder as one image.
-    int WriteRecoil();
+    WriteResult WriteRecoil();
+    // Sends the loaded profile after a profile switch: macros, key table,
+    // settings, each only after the one before it was written.
+    WriteResult WriteProfileToDevice();
 
     void SetLightingSettings(const LightingSettings& settings) override;
 
@@ -105,6 +111,12 @@ protected:
 private:
     // False when a wireless mouse is out of reach: nothing may be sent.
     bool InReach();
+    // Written while the channel is open and the mouse in reach; otherwise
+    // what stops the write (NotSent, OutOfReach).
+    WriteResult Gate();
+    // BeginConfig, `send` (one channel command), EndConfig, with the gate
+    // before each command; the bracket is always closed.
+    WriteResult SendInSession(const std::function<int()>& send);
     bool ReadOut();
     bool RefreshInfoBlock();
     void RememberDpiColours();

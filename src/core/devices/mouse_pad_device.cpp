@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/devices/config_session.h"
 #include "core/devices/lighting/base_renderers.h"
 #include "core/devices/profile_lighting.h"
 #include "core/platform/debug_log.h"
@@ -74,13 +75,13 @@ void CUlviraMousePadDevice::ReadSettings() {
     SetLightingSettings(PadLightingOfBlock(kept_));
 }
 
-int CUlviraMousePadDevice::WriteSettings(int profile, int /*active*/) {
-    if (profile < 0 || profile > kMaxHardwareProfile) return 0;
+WriteResult CUlviraMousePadDevice::WriteSettings(int profile, int /*active*/) {
+    if (profile < 0 || profile > kMaxHardwareProfile) return ReportWrite(WriteResult::NotSent());
     const PadSettingsBlock copy = PadBlockToSend(kept_, nameLists_.modeValues);
-    if (channel_.IsOpen()) channel_.BeginConfig();
-    const int result = channel_.WriteParams(copy, static_cast<uint16_t>(profile * kPadWriteStride));
-    channel_.EndConfig();
-    return result;
+    ConfigSession session(channel_);
+    if (!session.Begun().IsWritten()) return ReportWrite(session.Begun());
+    const int sent = channel_.WriteParams(copy, static_cast<uint16_t>(profile * kPadWriteStride));
+    return ReportWrite(WriteResult::FromChannel(sent).AndThen(session.Finish()));
 }
 
 void CUlviraMousePadDevice::LoadLightingFile() {

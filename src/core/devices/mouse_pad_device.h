@@ -43,9 +43,10 @@ public:
     std::string GetProfileName() const override;
 
     void ReadSettings();
-    // Sends the kept block for `profile`: 1 when sent, 0 when the pad is not
-    // open or the profile is out of range, otherwise the channel's failure code.
-    int WriteSettings(int profile, int active = 0) override;
+    // Sends the kept block for `profile` in one BeginConfig ... EndConfig
+    // sequence: Written when all of it was confirmed; NotSent when the pad is
+    // not open or the profile is out of range.
+    WriteResult WriteSettings(int profile, int active = 0) override;
 
     void SetLightingSettings(const LightingSettings& settings) override;
 

@@ -181,6 +181,7 @@ void CUlviraUSBDevice::StopAllThreads() {
 }
 
 void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
+    lightingStop_ = stop;
     IClock& clock = WorkerClock();
     ClockStepCounter steps(clock.Now());
     uint32_t counter = 0;
@@ -218,6 +219,13 @@ void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
 }
 
 // ---- State -------------------------------------------------------------------
+
+WriteResult CUlviraUSBDevice::ReportWrite(WriteResult result) {
+    if (result.Status() == WriteStatus::TooLarge) return result;  // reported as MacroMemoryFull
+    Observer().OnDeviceMessage(*this, result.IsWritten() ? DeviceMessage::WriteSucceeded : DeviceMessage::WriteFailed,
+                               result.Code());
+    return result;
+}
 
 std::array<uint8_t, channel::kDeviceInfoSize> CUlviraUSBDevice::InfoBlock() const {
     std::lock_guard lock(infoMutex_);

@@ -31,6 +31,7 @@
 #include "core/channel/command_channel.h"
 #include "core/devices/data_folders.h"
 #include "core/devices/device_observer.h"
+#include "core/devices/write_result.h"
 #include "core/devices/light_record_store.h"
 #include "core/devices/lighting/light_record.h"
 #include "core/devices/notification_channel.h"
@@ -212,12 +213,17 @@ public:
     virtual void CheckMacroKeys() {}
     virtual void ReloadProfile() {}
     virtual std::vector<profiles::KeyListEntry> GetKeyList() const { return {}; }
-    virtual int WriteKeyTable(int /*profile*/, const std::vector<profiles::KeyListEntry>& /*keys*/) { return 0; }
-    virtual int WriteCurrentKeyTable(int /*profile*/) { return 0; }
-    virtual int WriteCurrentKeyTable2(int /*profile*/) { return 0; }
-    virtual int WriteKeyTable2(int /*profile*/, const std::vector<profiles::KeyListEntry>& /*keys*/) { return 0; }
-    virtual int WriteMacros(const std::vector<int>& /*macroNumbers*/) { return 0; }
-    virtual int WriteSettings(int /*profile*/, int /*active*/) { return 0; }
+    // Writes to the device. A family without the kind of data sends nothing.
+    virtual WriteResult WriteKeyTable(int /*profile*/, const std::vector<profiles::KeyListEntry>& /*keys*/) {
+        return WriteResult::NotSent();
+    }
+    virtual WriteResult WriteCurrentKeyTable(int /*profile*/) { return WriteResult::NotSent(); }
+    virtual WriteResult WriteCurrentKeyTable2(int /*profile*/) { return WriteResult::NotSent(); }
+    virtual WriteResult WriteKeyTable2(int /*profile*/, const std::vector<profiles::KeyListEntry>& /*keys*/) {
+        return WriteResult::NotSent();
+    }
+    virtual WriteResult WriteMacros(const std::vector<int>& /*macroNumbers*/) { return WriteResult::NotSent(); }
+    virtual WriteResult WriteSettings(int /*profile*/, int /*active*/) { return WriteResult::NotSent(); }
     // Reloads the macro names and the lighting mode lists of the family.
     virtual void LoadNameLists();
     virtual void LoadLightingFile() {}
@@ -240,6 +246,12 @@ protected:
     virtual void HandleNotification(uint16_t /*code*/, int /*type*/) {}
 
     IDeviceObserver& Observer() const;
+    // The running lighting thread's stop request; read only on that thread
+    // (inside LightingStep), so a wait there can end as soon as a stop is asked.
+    const std::stop_token& LightingStopToken() const { return lightingStop_; }
+    // Tells the observer what became of a write the user asked for, so the
+    // page can show a failure (and clear it after the next success).
+    WriteResult ReportWrite(WriteResult result);
     IClock& WorkerClock() const { return *environment_.workerClock; }
     void SetFamilyType(int type) { familyType_ = type; }
     void SetInfoBlock(const std::array<uint8_t, channel::kDeviceInfoSize>& block);
@@ -293,6 +305,8 @@ private:
 
     std::atomic<bool> mainWindowHidden_{false};
     std::atomic<uint64_t> lightingPasses_{0};
+
+    std::stop_token lightingStop_;  // written by the lighting thread as it starts
 
     // Declared last: destroyed (joined) before everything they use.
     std::jthread lightingThread_;

@@ -72,9 +72,11 @@ ProfileStore::List ProfileStore::ReadList() {
         document = listDocument_;
     }
     List list;
-    bool dropped = false;
     std::set<std::string> seen;
     const Json::Value& entries = json::Peek(document, "profilelist");
+    // A list that is no array (an object, a number, missing) holds nothing we
+    // can use; the rewrite that follows must not be the end of it.
+    bool dropped = !entries.isArray();
     for (Json::ArrayIndex i = 0; i < entries.size() && entries.isArray(); ++i) {
         const Json::Value& raw = entries[i];
         Entry entry{json::ToString(json::Peek(raw, "profilename")), json::ToString(json::Peek(raw, "profileUUID")), raw};
@@ -146,6 +148,7 @@ void ProfileStore::InitProfilePage() {
     std::error_code ec;
     fs::create_directories(deviceFolder_, ec);
     List list = ReadList();
+    if (AdoptUnlistedProfiles(list)) WriteList(list);
     if (list.entries.empty()) {
         list = List{};
         const std::string uuid = NewUuid(list);
@@ -158,6 +161,35 @@ void ProfileStore::InitProfilePage() {
     Mirror(list);
     selected_ = -1;
     SelectProfile(list.select);
+}
+
+bool ProfileStore::AdoptUnlistedProfiles(List& list) {
+    std::error_code ec;
+    std::vector<fs::path> unlisted;
+    for (fs::directory_iterator it(deviceFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        const std::string uuid = path.stem().string();
+        if (path.extension() != ".Json" || !IsTimeStampId(uuid) || !it->is_regular_file(ec)) continue;
+        const bool listed = std::any_of(list.entries.begin(), list.entries.end(),
+                                        [&](const Entry& e) { return e.uuid == uuid; });
+        if (!listed) unlisted.push_back(path);
+    }
+    std::sort(unlisted.begin(), unlisted.end());
+    bool adopted = false;
+    for (const fs::path& path : unlisted) {
+        // Only what reads as a profile comes back; anything else is left
+        // where it is, untouched.
+        const Json::Value document = jsonFile_.ReadJson(path);
+        if (!document.isObject()) continue;
+        std::string name = json::ToString(json::Peek(document, "profilename"));
+        if (IsBlank(name)) name = path.stem().string();
+        for (int n = 1; NameTaken(list, name); ++n) name += "(" + std::to_string(n) + ")";
+        const std::string uuid = path.stem().string();
+        list.entries.push_back(Entry{name, uuid, MakeEntry(name, uuid)});
+        adopted = true;
+        if (DebugEnabled("profiles")) DebugWrite("profiles", "took back unlisted profile " + path.string());
+    }
+    return adopted;
 }
 
 bool ProfileStore::SelectProfile(int index) {

@@ -79,6 +79,10 @@ private:
     };
 
     List ReadList();
+    // Profile files in the folder that no entry names (an add or delete that
+    // was cut short) are taken back into `list`, in the order of their ids.
+    // True when any was.
+    bool AdoptUnlistedProfiles(List& list);
     bool WriteList(const List& list);
     void Mirror(const List& list);
     std::string NewUuid(const List& list) const;

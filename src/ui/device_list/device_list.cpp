@@ -15,6 +15,7 @@
 #include "core/devices/mouse_pad_device.h"
 #include "ui/device_list/device_operations.h"
 #include "ui/pages/profile/routes/routes_profile.h"
+#include "ui/device_list/write_state.h"
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/kit/window_base.h"
@@ -118,7 +119,14 @@ public:
         });
     }
     void OnDeviceMessage(CUlviraUSBDevice&, devices::DeviceMessage message, int value) override {
-        Run([this, message, value] { emit list_.DeviceMessageRaised(&device_, static_cast<int>(message), value); });
+        Run([this, message, value] {
+            const bool failed = message == devices::DeviceMessage::WriteFailed;
+            if (Slot* slot = list_.SlotOf(&device_); slot && slot->entry &&
+                                                     (failed || message == devices::DeviceMessage::WriteSucceeded)) {
+                ShowWriteResult(slot->entry, !failed);
+            }
+            emit list_.DeviceMessageRaised(&device_, static_cast<int>(message), value);
+        });
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "ui/shell/settings_guard.h"
 #include "ui/kit/product.h"
 
 namespace pinecrest::ui {
@@ -34,9 +35,16 @@ AppPaths& Paths() {
 
 std::unique_ptr<QSettings> OpenProductSettings() {
     if (!Paths().settingsFile.isEmpty()) {
+        KeepDamagedSettingsAside(Paths().settingsFile);
         return std::make_unique<QSettings>(Paths().settingsFile, QSettings::IniFormat);
     }
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kProductName));
+    auto settings =
+        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kProductName));
+    if (settings->format() == QSettings::NativeFormat && !KeepDamagedSettingsAside(settings->fileName()).isEmpty()) {
+        settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                               QString::fromUtf8(kProductName));
+    }
+    return settings;
 }
 
 bool ProductSettingsExist() {

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "ui/shell/app_paths.h"
+#include "ui/shell/settings_guard.h"
 
 namespace pinecrest::ui {
 
@@ -27,6 +28,7 @@ void SkinChangeObserver::Broadcast(const SkinChangedParam& param) {
 }
 
 void WriteSkinChoice(int flags, const QString& image) {
+    KeepDamagedSettingsAside(Paths().UserDataFile(QStringLiteral("main.ini")));
     QSettings ini(Paths().UserDataFile(QStringLiteral("main.ini")), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("SKINIMAGE"));
     ini.setValue(QStringLiteral("FLAGS"), QString::number(flags));

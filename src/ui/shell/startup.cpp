@@ -1,6 +1,11 @@
 #include "ui/shell/startup.h"
 
+#include <filesystem>
+
 #include <QApplication>
+
+#include "core/devices/data_folders.h"
+#include "core/profiles/stale_temporary_files.h"
 
 #include "ui/shell/app_paths.h"
 #include "ui/shell/private_fonts.h"
@@ -33,6 +38,13 @@ int RunPinecrest(const StartupOptions& options) {
         UiTrace(QStringLiteral("already running; asked the first copy to come forward"));
         return 0;
     }
+
+    // Only the copy that runs sweeps: a second start has left above, and the
+    // sweep spares files whose writer is still alive anyway.
+    const std::filesystem::path uiData = Paths().userDataDir.toStdU16String();
+    const std::filesystem::path deviceData = devices::DataRoots::ForCurrentUser().userDataRoot;
+    profiles::SweepStaleTemporaryFiles(uiData);
+    if (deviceData != uiData) profiles::SweepStaleTemporaryFiles(deviceData);
 
     Skin::Instance().Setup(Paths().SkinDir());
     RegisterControlClasses();

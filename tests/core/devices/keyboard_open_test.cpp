@@ -83,8 +83,8 @@ TEST_F(KeyboardOpening, ClosedChannelSendsNothingAndTheObjectStaysUsable) {
     Open();
     device->CloseInterfaces();
     bus->ClearTraffic();
-    EXPECT_EQ(device->WriteSettings(0, 0), 0);
-    EXPECT_EQ(device->WriteCurrentKeyTable(0), 0);
+    EXPECT_EQ(device->WriteSettings(0, 0).Status(), WriteStatus::NotSent);
+    EXPECT_EQ(device->WriteCurrentKeyTable(0).Status(), WriteStatus::NotSent);
     device->OnSyncRequest();
     device->RefreshPowerStatus();
     EXPECT_FALSE(device->IsReachable());

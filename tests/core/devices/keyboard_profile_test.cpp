@@ -20,7 +20,7 @@ TEST_F(KeyboardProfiles, OpeningMakesAFirstProfileFromTheTemplate) {
 TEST_F(KeyboardProfiles, SwitchingSendsTheProfilesKeysAndLighting) {
     Open();
     ASSERT_TRUE(device->Profiles().AddProfile());
-    ASSERT_TRUE(device->SwitchProfile(1) == 1);
+    ASSERT_TRUE(device->SwitchProfile(1).IsWritten());
     auto keys = device->GetKeyList();
     keys[0].assignment = {type::kKeyboard, 0, 0x3A};
     device->SetKeyList(keys);
@@ -30,16 +30,16 @@ TEST_F(KeyboardProfiles, SwitchingSendsTheProfilesKeysAndLighting) {
     device->Profile().SetLightInfo(info);
     device->SaveProfileData();
 
-    ASSERT_EQ(device->SwitchProfile(0), 1);
+    ASSERT_TRUE(device->SwitchProfile(0).IsWritten());
     EXPECT_NE(device->GetKeyList()[0].assignment, keys[0].assignment);
-    ASSERT_EQ(device->SwitchProfile(1), 1);
+    ASSERT_TRUE(device->SwitchProfile(1).IsWritten());
     EXPECT_EQ(device->GetLightingSettings().mode, 5);
     const auto table = Firmware().KeyTable();
     const size_t slot = device->GetKeyMaps().first[0];
     EXPECT_EQ(table[3 * slot + 2], 0x3A);
     EXPECT_EQ(Firmware().Parameters()[1], 5);
     EXPECT_EQ(Firmware().Parameters()[6], 7);
-    EXPECT_EQ(device->SwitchProfile(7), 0);  // no such profile: nothing changes
+    EXPECT_EQ(device->SwitchProfile(7).Status(), WriteStatus::NotSent);  // no such profile: nothing changes
     EXPECT_EQ(device->Profiles().GetCurSelIndex(), 1);
 }
 

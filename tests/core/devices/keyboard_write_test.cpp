@@ -37,7 +37,7 @@ TEST_F(KeyboardWrites, MacroKeysGetDenseIndicesInKeyOrder) {
     keys[10].assignment = {type::kMacroMode, 7, 1};
     keys[20].assignment = {type::kMacroRepeat, 7, 3};
     keys[25].assignment = {type::kMacroMode, 3, 0};
-    EXPECT_EQ(device->WriteKeyTable(0, keys), 1);
+    EXPECT_TRUE(device->WriteKeyTable(0, keys).IsWritten());
     EXPECT_EQ(WrittenAt(10), (KeyAssignment{type::kMacroMode, 0, 1}));
     EXPECT_EQ(WrittenAt(20), (KeyAssignment{type::kMacroRepeat, 0, 3}));
     EXPECT_EQ(WrittenAt(25), (KeyAssignment{type::kMacroMode, 1, 0}));
@@ -54,7 +54,7 @@ TEST_F(KeyboardWrites, KeyWhoseMacroIsGoneIsWrittenWithItsDefaultCode) {
     auto keys = Keys();
     keys[12].assignment = {type::kMacroMode, 12, 0};
     keys[13].assignment = {type::kMacroMode, 9, 0};
-    ASSERT_EQ(device->WriteKeyTable(0, keys), 1);
+    ASSERT_TRUE(device->WriteKeyTable(0, keys).IsWritten());
     EXPECT_EQ(WrittenAt(12), keys[12].defaultAssignment);
     EXPECT_EQ(WrittenAt(13), (KeyAssignment{type::kMacroMode, 0, 0}));
 }
@@ -81,17 +81,17 @@ TEST_F(KeyboardWrites, SecondLayerGoesToItsOwnTable) {
     Open();
     auto keys = Keys();
     keys[0].assignment = {type::kKeyboard, 0, 0x29 + 1};
-    EXPECT_EQ(device->WriteKeyTable2(0, keys), 1);
+    EXPECT_TRUE(device->WriteKeyTable2(0, keys).IsWritten());
     const auto table2 = Firmware().KeyTable2();
     const size_t slot = SlotOf(0);
     EXPECT_EQ(table2[3 * slot + 2], 0x2A);
-    EXPECT_EQ(device->WriteKeyTable(1, keys), channel::kResultWrongProfile);
+    EXPECT_EQ(device->WriteKeyTable(1, keys).Code(), channel::kResultWrongProfile);
 }
 
 TEST_F(KeyboardWrites, MacroImageHoldsHeaderOffsetsAndEncodedEvents) {
     WriteMacros(3, {10, 0, 5});
     Open();
-    ASSERT_EQ(device->WriteMacros({0, 1, 2}), kMacrosWritten);
+    ASSERT_TRUE(device->WriteMacros({0, 1, 2}).IsWritten());
     const auto memory = Firmware().MacroMemory();
     ASSERT_GE(memory.size(), 94u);
     auto u16 = [&](size_t at) { return memory[at] | (memory[at + 1] << 8); };
@@ -120,7 +120,7 @@ TEST_F(KeyboardWrites, MacrosBeyondCapacityReportTheStepsToDropAndSendNothing) {
     Open();
     const uint32_t before = Firmware().CommandCount(C(Command::WriteMacroData));
     // 16 + 6 + 160 = 182 bytes: 54 too many, 13 events and one more.
-    EXPECT_EQ(device->WriteMacros({0}), 14);
+    EXPECT_EQ(device->WriteMacros({0}), WriteResult::TooLarge(14));
     EXPECT_EQ(Firmware().CommandCount(C(Command::WriteMacroData)), before);
     EXPECT_EQ(observer.Read([&] { return observer.messages; }),
               (std::vector<std::pair<DeviceMessage, int>>{{DeviceMessage::MacroMemoryFull, 14}}));
@@ -130,7 +130,7 @@ TEST_F(KeyboardWrites, SettingsOfProfileTwoGoToOffset66InReceiverSizedChunks) {
     const auto receiver = bus->Plug(sim::SimDeviceKind::KeyboardReceiver);
     Open(receiver, true);
     bus->ClearTraffic();
-    ASSERT_EQ(device->WriteSettings(2, 2), 1);
+    ASSERT_TRUE(device->WriteSettings(2, 2).IsWritten());
     EXPECT_EQ(TransfersOf(receiver, C(Command::WriteParams)), (std::vector<std::pair<int, int>>{{24, 66}, {10, 90}}));
 }
 
@@ -155,7 +155,7 @@ TEST_F(KeyboardWrites, SettingsBlockCarriesLightingAndSwitchesAndKeepsTheRest) {
     s.blue = 3;
     s.family = {9, 4, 0};
     device->SetLightingSettings(s);
-    ASSERT_EQ(device->WriteSettings(1, 1), 1);
+    ASSERT_TRUE(device->WriteSettings(1, 1).IsWritten());
     const auto p = Firmware().Parameters();
     const std::vector<uint8_t> head(p.begin() + 33, p.begin() + 33 + 9);
     EXPECT_EQ(head, (std::vector<uint8_t>{1, 6, 3, 3, 1, 1, 1, 2, 3}));
@@ -174,7 +174,7 @@ TEST_F(KeyboardWrites, HostDrivenModeIsWrittenAsFEAndReadingItBackKeepsTheMode) 
         LightingSettings s = device->GetLightingSettings();
         s.mode = mode;
         device->SetLightingSettings(s);
-        ASSERT_EQ(device->WriteSettings(0, 0), 1);
+        ASSERT_TRUE(device->WriteSettings(0, 0).IsWritten());
         EXPECT_EQ(Firmware().Parameters()[1], kHostDrivenModeByte);
         device->ReadSettings();
         EXPECT_EQ(device->GetLightingSettings().mode, mode);

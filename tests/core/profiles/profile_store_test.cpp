@@ -277,6 +277,40 @@ TEST_F(ProfileStoreTest, AnUnreadableListFallsBackOnTheLastKnownList) {
     EXPECT_TRUE(keptDamaged);
 }
 
+TEST_F(ProfileStoreTest, AListThatIsNoArrayIsKeptBeforeItIsRewritten) {
+    fs::create_directories(folder);
+    const std::string asObject = R"({ "profilelist" : { "profilename" : "A" }, "profileselect" : 0 })";
+    TempFolder::WriteText(folder / "ProfileList.ini", asObject);
+    store.InitProfilePage();
+    EXPECT_EQ(store.Names(), std::vector<std::string>{"Profile1"});
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().filename().string().rfind("ProfileList.ini.broken-", 0) == 0)
+            kept = TempFolder::ReadText(e.path()) == asObject;
+    }
+    EXPECT_TRUE(kept);
+}
+
+// An add or delete cut short leaves a profile file that no entry names: it
+// comes back at the next start; a file that is no profile stays as it is.
+TEST_F(ProfileStoreTest, UnlistedProfileFilesAreTakenBackAtStart) {
+    WriteList({"A", "B"});
+    Json::Value orphan;
+    orphan["profilename"] = "A";
+    orphan["profileUUID"] = "2024_02_02_00_00_00_001";
+    orphan["Device"][0]["Marker"] = 42;
+    json.WriteJson(folder / "2024_02_02_00_00_00_001.Json", orphan);
+    TempFolder::WriteText(folder / "2024_02_02_00_00_00_002.Json", "not a profile");
+    TempFolder::WriteText(folder / "notes.Json", R"({ "profilename" : "notes" })");
+
+    store.InitProfilePage();
+    EXPECT_EQ(store.Names(), (std::vector<std::string>{"A", "B", "A(1)"}));
+    EXPECT_EQ(List()["profilelist"][2]["profileUUID"].asString(), "2024_02_02_00_00_00_001");
+    EXPECT_EQ(json.ReadJson(store.GetProfileFilePath(2))["Device"][0]["Marker"].asInt(), 42);
+    EXPECT_EQ(TempFolder::ReadText(folder / "2024_02_02_00_00_00_002.Json"), "not a profile");
+    EXPECT_EQ(store.GetCurSelIndex(), 0);
+}
+
 TEST_F(ProfileStoreTest, SelectionOutOfRangeIsRefused) {
     WriteList({"A", "B"}, 7);
     store.InitProfilePage();

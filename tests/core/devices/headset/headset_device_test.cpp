@@ -82,7 +82,7 @@ TEST_F(HeadsetFixture, WritesTheDeviceFormAtProfileTimes64AndKeepsThePageMode) {
     Open();
     device->SetLightingSettings(Lighting(7, 1));
     bus->ClearTraffic();
-    EXPECT_EQ(device->WriteSettings(2, 0), 1);
+    EXPECT_TRUE(device->WriteSettings(2, 0).IsWritten());
     const auto writes = TransfersOf(kWriteParams);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0], (std::pair{21, 128}));
@@ -94,7 +94,7 @@ TEST_F(HeadsetFixture, WritesTheDeviceFormAtProfileTimes64AndKeepsThePageMode) {
 }
 
 TEST_F(HeadsetFixture, WriteOnAClosedChannelReportsNothingWritten) {
-    EXPECT_EQ(device->WriteSettings(1, 0), 0);
+    EXPECT_EQ(device->WriteSettings(1, 0).Status(), WriteStatus::NotSent);
     EXPECT_TRUE(TransfersOf(kWriteParams).empty());
 }
 

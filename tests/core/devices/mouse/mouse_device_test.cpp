@@ -61,7 +61,7 @@ TEST_F(MouseDriver, SettingsForProfileThreeGoToOffset384) {
     light.Speed = 1;
     device->Profile().SetLightInfo(light);
     bus->ClearTraffic();
-    ASSERT_EQ(device->WriteSettings(3, 1, 1, 1920, 1080), 1);
+    ASSERT_TRUE(device->WriteSettings(3, 1, 1, 1920, 1080).IsWritten());
 
     const auto writes = SentOn(wired, cmd::kWriteParams);
     ASSERT_FALSE(writes.empty());
@@ -97,10 +97,10 @@ TEST_F(MouseDriver, AWirelessMouseOutOfReachReceivesNothing) {
     ASSERT_TRUE(SaveRecoilPattern(device->DataFolder(), 0, std::vector<macros::MacroEvent>(3)));
     bus->ClearTraffic();
 
-    EXPECT_EQ(device->WriteSettings(0, 0), 0);
-    EXPECT_EQ(device->WriteCurrentKeyTable(0), 0);
-    EXPECT_EQ(device->WriteMacros({0}), 0);
-    EXPECT_EQ(device->WriteRecoil(), 0);
+    EXPECT_EQ(device->WriteSettings(0, 0).Status(), WriteStatus::OutOfReach);
+    EXPECT_EQ(device->WriteCurrentKeyTable(0).Status(), WriteStatus::OutOfReach);
+    EXPECT_EQ(device->WriteMacros({0}).Status(), WriteStatus::OutOfReach);
+    EXPECT_EQ(device->WriteRecoil().Status(), WriteStatus::OutOfReach);
     device->OnSyncRequest();
 
     // Only the receiver's own link question went out.
@@ -110,7 +110,7 @@ TEST_F(MouseDriver, AWirelessMouseOutOfReachReceivesNothing) {
     EXPECT_EQ(Firmware().KeyTable(), keysBefore);
 
     bus->SetReachable(rx, true);
-    EXPECT_EQ(device->WriteSettings(0, 0), 1);
+    EXPECT_TRUE(device->WriteSettings(0, 0).IsWritten());
     EXPECT_FALSE(SentOn(rx, cmd::kWriteParams).empty());
 }
 
@@ -121,7 +121,7 @@ TEST_F(MouseDriver, KeyTableWritesEachButtonIntoItsOwnSlot) {
     keys[1].assignment = {0x20, 0, 0x04};   // right button types "a"
     keys[10].assignment = {0x10, 4, 0};     // fire key becomes a middle click
     device->SetKeyList(keys);
-    ASSERT_EQ(device->WriteCurrentKeyTable(0), 1);
+    ASSERT_TRUE(device->WriteCurrentKeyTable(0).IsWritten());
     const std::vector<uint8_t> table = Firmware().KeyTable();
     const size_t right = sim::MouseFactorySlotOfButton(1);
     const size_t fire = sim::MouseFactorySlotOfButton(10);
@@ -149,8 +149,8 @@ TEST_F(MouseDriver, MacroKeysGetDenseIndicesAndTheImageIsSent) {
     device->SetKeyList(keys);
     const std::vector<int> inUse = device->MacrosInUse();
     ASSERT_EQ(inUse, (std::vector<int>{2}));
-    ASSERT_EQ(device->WriteMacros(inUse), 0);
-    ASSERT_EQ(device->WriteCurrentKeyTable(0), 1);
+    ASSERT_TRUE(device->WriteMacros(inUse).IsWritten());
+    ASSERT_TRUE(device->WriteCurrentKeyTable(0).IsWritten());
     const std::vector<uint8_t> image = Firmware().MacroMemory();
     EXPECT_EQ(image[0] | (image[1] << 8), 0x55AA);
     EXPECT_EQ(image[4], 1);  // one macro
@@ -168,7 +168,7 @@ TEST_F(MouseDriver, RecoilFilesBecomeOneImage) {
     }
     EXPECT_TRUE(std::filesystem::exists(device->DataFolder() / "ShootData_2.Shoot"));
     bus->ClearTraffic();
-    ASSERT_EQ(device->WriteRecoil(), 1);
+    ASSERT_TRUE(device->WriteRecoil().IsWritten());
     const std::vector<uint8_t> memory = Firmware().RecoilMemory();
     EXPECT_EQ(memory[0] | (memory[1] << 8), 0x55AA);
     EXPECT_EQ(memory[2] | (memory[3] << 8), 80);
@@ -219,7 +219,7 @@ TEST_F(MouseDriver, SurvivesItsInterfaceBeingSwapped) {
     ASSERT_TRUE(bus->Unplug(wired));
     device->DropForm(false);
     EXPECT_FALSE(device->Channel().IsOpen());
-    EXPECT_EQ(device->WriteSettings(0, 0), 0);
+    EXPECT_EQ(device->WriteSettings(0, 0).Status(), WriteStatus::NotSent);
     ASSERT_TRUE(device->UseCommandInterface(bus->CommandPath(rx), true));
     EXPECT_FALSE(device->IsNotificationOpen(kNotificationCabled));
     EXPECT_TRUE(device->IsNotificationOpen(kNotificationWireless));
@@ -227,7 +227,7 @@ TEST_F(MouseDriver, SurvivesItsInterfaceBeingSwapped) {
     EXPECT_TRUE(device->Channel().IsWireless());
     EXPECT_TRUE(device->LightingThreadRunning());
     bus->ClearTraffic();
-    ASSERT_EQ(device->WriteSettings(1, 1), 1);
+    ASSERT_TRUE(device->WriteSettings(1, 1).IsWritten());
     EXPECT_FALSE(SentOn(rx, cmd::kWriteParams).empty());
     ASSERT_TRUE(bus->InjectNotification(rx, 0x1123));
     ASSERT_TRUE(observer.WaitFor([&] { return !observer.activeProfiles.empty(); }));
@@ -239,7 +239,7 @@ TEST_F(MouseDriver, SurvivesItsInterfaceBeingSwapped) {
     EXPECT_FALSE(device->Channel().IsWireless());
     EXPECT_FALSE(device->Channel().WirelessInterface().IsOpen());
     bus->ClearTraffic();
-    ASSERT_EQ(device->WriteSettings(2, 2), 1);
+    ASSERT_TRUE(device->WriteSettings(2, 2).IsWritten());
     EXPECT_FALSE(SentOn(cable, cmd::kWriteParams).empty());
     EXPECT_TRUE(SentOn(rx).empty());
 
@@ -248,7 +248,7 @@ TEST_F(MouseDriver, SurvivesItsInterfaceBeingSwapped) {
     device->DropForm(true);
     EXPECT_TRUE(device->Channel().IsOpen());
     EXPECT_FALSE(device->IsNotificationOpen(kNotificationWireless));
-    EXPECT_EQ(device->WriteSettings(0, 0), 1);
+    EXPECT_TRUE(device->WriteSettings(0, 0).IsWritten());
 
     ASSERT_TRUE(bus->Unplug(cable));
     device->DropForm(false);

@@ -26,7 +26,7 @@ TEST_F(PadDriver, WritesTwentyOneBytesAtProfileTimes64WithTheSpeedInverted) {
     device->Profile().SetLightInfo(light);
     device->ApplyProfileLighting();
     bus->ClearTraffic();
-    ASSERT_EQ(device->WriteSettings(1), 1);
+    ASSERT_TRUE(device->WriteSettings(1).IsWritten());
 
     const auto writes = SentOn(pad, kWriteParams);
     ASSERT_FALSE(writes.empty());
@@ -70,7 +70,7 @@ TEST_F(PadDriver, ReadsThirtyFourBytesAtProfileTimes33) {
     EXPECT_EQ(device->GetLightingSettings().mode, 4);
 
     // Written back, the bytes the program does not own go as read.
-    ASSERT_EQ(device->WriteSettings(1), 1);
+    ASSERT_TRUE(device->WriteSettings(1).IsWritten());
     const std::vector<uint8_t> memory = Firmware().Parameters();
     EXPECT_EQ(memory[64 + 3], 3);
     EXPECT_EQ(memory[64 + 4], 1);
@@ -90,10 +90,10 @@ TEST_F(PadDriver, OnlySettingsReportsAskForASyncAfterHalfASecond) {
 }
 
 TEST_F(PadDriver, ClosedPadIsSentNothing) {
-    EXPECT_EQ(device->WriteSettings(0), 0);
+    EXPECT_EQ(device->WriteSettings(0).Status(), WriteStatus::NotSent);
     device->OnSyncRequest();
     EXPECT_TRUE(SentOn(pad).empty());
-    EXPECT_EQ(device->WriteSettings(-1), 0);
+    EXPECT_EQ(device->WriteSettings(-1).Status(), WriteStatus::NotSent);
 }
 
 }  // namespace

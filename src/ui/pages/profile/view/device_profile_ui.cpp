@@ -285,19 +285,14 @@ void RegisterProfilePagePlaceholder() {
                                              [](QWidget* parent) { return new QWidget(parent); });
 }
 
-int SwitchDeviceToSelectedProfile(devices::CUlviraUSBDevice& device) {
+devices::WriteResult SwitchDeviceToSelectedProfile(devices::CUlviraUSBDevice& device) {
     if (auto* keyboard = dynamic_cast<devices::CUlviraKeyboardDevice*>(&device)) {
         return keyboard->SwitchProfile(keyboard->Profiles().GetCurSelIndex());
     }
     // The other families read the recorded selection when they load.
     device.LoadProfileToPages();
     device.RefreshPages();
-    if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) {
-        const int macros = mouse->WriteMacros(mouse->MacrosInUse());
-        if (macros > 0) return 0;  // too large: the device keeps its old macros
-        if (macros < 0) return macros;
-        if (const int r = mouse->WriteCurrentKeyTable(0); r != channel::kResultOk) return r;
-    }
+    if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) return mouse->WriteProfileToDevice();
     const int active = device.ActiveProfile();
     return device.WriteSettings(active, active);
 }

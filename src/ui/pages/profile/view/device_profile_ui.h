@@ -18,6 +18,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/devices/write_result.h"
+
 class QAbstractButton;
 class QTimer;
 
@@ -118,8 +120,8 @@ private:
 void RegisterProfilePagePlaceholder();
 
 // Loads the store's selected profile into the device and sends it (macros,
-// key table, settings). The device's result: 1 when sent, 0 when nothing was
-// sent, or a negative channel code.
-int SwitchDeviceToSelectedProfile(devices::CUlviraUSBDevice& device);
+// key table, settings). Written only when the device confirmed all of it; the
+// selection and the profile on disk stay either way.
+devices::WriteResult SwitchDeviceToSelectedProfile(devices::CUlviraUSBDevice& device);
 
 }  // namespace pinecrest::ui

@@ -43,7 +43,7 @@ void GrowDpiStages(std::vector<profiles::DpiStage>& stages, size_t count) {
     if (stages.size() < count) stages.resize(count);
 }
 
-int WriteDeviceSettings(devices::CUlviraUSBDevice& device, QSize screen) {
+devices::WriteResult WriteDeviceSettings(devices::CUlviraUSBDevice& device, QSize screen) {
     if (auto* mouse = dynamic_cast<devices::CUlviraMouseDevice*>(&device)) {
         return mouse->WriteSettings(0, 0, 1, screen.width(), screen.height());
     }
@@ -57,7 +57,7 @@ uint16_t Word(int value) { return static_cast<uint16_t>(std::clamp(value, 0, 0xF
 
 bool SaveAndMaybeWrite(devices::CUlviraUSBDevice& device, bool write, QSize screen) {
     device.SaveProfileData();
-    return write && WriteDeviceSettings(device, screen) == channel::kResultOk;
+    return write && WriteDeviceSettings(device, screen).IsWritten();
 }
 
 bool StoreStages(devices::CUlviraMouseDevice& mouse, const std::vector<profiles::DpiStage>& stages, QSize screen) {

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <QStringList>
 
+#include "core/devices/write_result.h"
 #include "core/profiles/profile_records.h"
 
 namespace pinecrest::devices {
@@ -67,7 +68,7 @@ void GrowDpiStages(std::vector<profiles::DpiStage>& stages, size_t count);
 
 // Sends the settings of the current profile: WriteSettings(0, 0), for a
 // mouse with the screen size. The device's result.
-int WriteDeviceSettings(devices::CUlviraUSBDevice& device, QSize screen);
+devices::WriteResult WriteDeviceSettings(devices::CUlviraUSBDevice& device, QSize screen);
 
 enum class KeyboardSetting { PollingRate, RepeatDelay, WinLock, WFlag, SixKey, RepeatRate };
 // Stores `value` in the profile's keyboard record, saves the profile and
