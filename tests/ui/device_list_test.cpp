@@ -1,13 +1,20 @@
 // The device list driven through the real main window, with simulated devices
 // plugged and unplugged while it runs; the power entry; the page routing.
+#include <atomic>
+#include <thread>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
 
 #include "core/detection/detection_pass.h"
 #include "core/devices/keyboard/keyboard_device.h"
 #include "core/devices/mouse/mouse_device.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/device_list/device_list.h"
+#include "ui/device_list/device_operations.h"
 #include "ui/device_list/device_source.h"
 #include "ui/shell/hook_messages.h"
 #include "ui/shell/main_wnd.h"
@@ -225,6 +232,8 @@ TEST_F(DeviceListTest, SettingsReportsFromTheDeviceWithinTheDelayCauseOneReRead)
     ASSERT_TRUE(WaitFor([&] {
         return device->InfoBlock()[7] == 0x34 && device->IsNotificationOpen(devices::kNotificationCabled);
     }));
+    // The read-out's own refresh comes once the device's exchanges are done.
+    ASSERT_TRUE(WaitFor([&] { return !List().DeviceBusy(device); }));
     ProcessEvents(100);
     int refreshes = 0;
     QObject::connect(&List(), &CDeviceList::DeviceRefreshed, &List(), [&](CUlviraUSBDevice* d) {
@@ -234,6 +243,113 @@ TEST_F(DeviceListTest, SettingsReportsFromTheDeviceWithinTheDelayCauseOneReRead)
     ASSERT_TRUE(WaitFor([&] { return refreshes > 0; }));
     ProcessEvents(300);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(DeviceListTest, TheWindowKeepsTurningWhileAReceiverTakesTwoSecondsToAnswer) {
+    const auto cable = bus_->Plug(SimDeviceKind::MouseWired);
+    auto firmware = bus_->Firmware(cable);
+    bus_->Unplug(cable);
+    ProcessEvents(100);
+    const auto receiver = bus_->Plug(SimDeviceKind::MouseReceiver, firmware);
+    // Every exchange of the link check and read-out waits two seconds for its answer.
+    bus_->SetFaults(receiver, {.replyDelayMs = 2000, .packetCount = 3});
+    ASSERT_TRUE(WaitFor([&] { return bus_->CommandPacketCount(receiver) > 0; }, 5000));
+
+    int busyTicks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        CDeviceOptionUI* entry = EntryOfFamily(devices::Family::Mouse);
+        if (entry && entry->IsBusy() && List().DeviceBusy(entry->GetDevice())) ++busyTicks;
+    });
+    ticker.start(10);
+    ProcessEvents(1500);
+    // The UI thread served its timer while the device kept the worker waiting.
+    EXPECT_GT(busyTicks, 50);
+    bus_->ClearFaults(receiver);
+    ASSERT_TRUE(WaitFor([&] { return Shown(devices::Family::Mouse); }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return !EntryOfFamily(devices::Family::Mouse)->IsBusy(); }, 15000));
+}
+
+TEST_F(DeviceListTest, UnpluggingASilentDeviceMidExchangeCancelsItsWorkAndNothingRunsAfter) {
+    const auto keyboard = bus_->Plug(SimDeviceKind::KeyboardWired);
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::Family::Keyboard; }));
+    CUlviraUSBDevice* device = List().CurrentDevice();
+    ASSERT_TRUE(WaitFor([&] { return !List().DeviceBusy(device); }, 10000));
+    bus_->SetFaults(keyboard, {.noReply = true});
+
+    // One exchange that hangs on the silent device, three queued behind it.
+    std::atomic<bool> unplugged{false};
+    std::atomic<int> ranAfterUnplug{0};
+    int cancelled = 0;
+    int completed = 0;
+    QObject context;
+    ASSERT_TRUE(PostDeviceOperation(*device, &context, [device](std::stop_token stop) {
+        // Each read waits for an answer that never comes, until the device is closed.
+        while (!stop.stop_requested() && device->Channel().IsOpen()) device->RefreshPowerStatus();
+        return 0;
+    }, [&](devices::OperationOutcome o) { o.cancelled ? ++cancelled : ++completed; }));
+    for (int i = 0; i < 3; ++i) {
+        PostDeviceOperation(*device, &context, [&](std::stop_token) {
+            if (unplugged.load()) ++ranAfterUnplug;
+            return 0;
+        }, [&](devices::OperationOutcome o) { o.cancelled ? ++cancelled : ++completed; });
+    }
+    ASSERT_TRUE(WaitFor([&] { return EntryOfFamily(devices::Family::Keyboard)->IsBusy(); }));
+    int refreshesAfter = 0;
+    QObject::connect(&List(), &CDeviceList::DeviceRefreshed, &context, [&](CUlviraUSBDevice* d) {
+        if (d == device) ++refreshesAfter;
+    });
+
+    unplugged = true;
+    bus_->Unplug(keyboard);
+    ASSERT_TRUE(WaitFor([&] { return !Shown(devices::Family::Keyboard); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return cancelled + completed == 4; }, 5000));
+    ProcessEvents(700);
+    EXPECT_EQ(ranAfterUnplug.load(), 0);
+    EXPECT_EQ(cancelled, 4);  // the hanging one too: its connection is gone
+    EXPECT_EQ(refreshesAfter, 0);
+    EXPECT_FALSE(List().DeviceBusy(device));
+    EXPECT_FALSE(EntryOfFamily(devices::Family::Keyboard)->IsBusy());
+    ASSERT_NE(DeviceOperations::Of(device), nullptr);
+    EXPECT_FALSE(DeviceOperations::Of(device)->Running());
+    EXPECT_FALSE(device->Channel().IsOpen());
+}
+
+TEST_F(UiTest, DeviceOperationsKeepTheirOrderAndCompleteOnTheUiThreadWhileTheirContextLives) {
+    devices::CUlviraKeyboardDevice device{devices::DeviceEnvironment{}};
+    DeviceOperations operations(device);
+    std::vector<bool> busyChanges;
+    QObject::connect(&operations, &DeviceOperations::BusyChanged, [&](bool busy) { busyChanges.push_back(busy); });
+    operations.Start();
+    std::vector<int> order;
+    std::vector<int> completions;
+    bool allOnUi = true;
+    auto context = std::make_unique<QObject>();
+    QObject* gone = new QObject;
+    for (int i = 0; i < 5; ++i) {
+        PostDeviceOperation(device, i == 2 ? gone : context.get(), [&order, i](std::stop_token) {
+            order.push_back(i);  // one worker: no two run at once
+            return i * 10;
+        }, [&, i](devices::OperationOutcome o) {
+            allOnUi = allOnUi && QThread::currentThread() == QCoreApplication::instance()->thread();
+            if (!o.cancelled) completions.push_back(o.result);
+            (void)i;
+        });
+    }
+    delete gone;  // its completion is dropped, the others still arrive
+    ASSERT_TRUE(WaitFor([&] { return !operations.Busy(); }));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(completions, (std::vector<int>{0, 10, 30, 40}));
+    EXPECT_TRUE(allOnUi);
+    EXPECT_EQ(busyChanges, (std::vector<bool>{true, false}));
+
+    // Without a worker (closed device) the completion still comes, cancelled and later.
+    operations.Stop();
+    bool cancelled = false;
+    EXPECT_FALSE(PostDeviceOperation(device, context.get(), [](std::stop_token) { return 1; },
+                                     [&](devices::OperationOutcome o) { cancelled = o.cancelled; }));
+    EXPECT_FALSE(cancelled);
+    ASSERT_TRUE(WaitFor([&] { return cancelled; }));
 }
 
 TEST_F(DeviceListTest, HeadsetEntryIsCreatedOnItsFirstArrival) {

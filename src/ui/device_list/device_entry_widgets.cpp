@@ -156,6 +156,15 @@ void CDeviceOptionUI::SetSynchroSelected(bool selected) {
 
 void CDeviceOptionUI::SetGroup(const QString& group) { group_ = group; }
 
+void CDeviceOptionUI::SetBusy(bool busy) {
+    if (busy_ == busy) return;
+    busy_ = busy;
+    setProperty("busy", busy);
+    // The entry stays clickable: choosing a device never waits for another's exchange.
+    if (busy) setCursor(Qt::BusyCursor);
+    else unsetCursor();
+}
+
 void CDeviceOptionUI::SetNameText(const QString& text) {
     if (nameLabel_) nameLabel_->setText(text);
 }

@@ -12,6 +12,8 @@
 #include "core/devices/keyboard/keyboard_device.h"
 #include "core/devices/mouse/mouse_device.h"
 #include "core/devices/mouse_pad/mouse_pad_device.h"
+#include "core/features/device_list/connection_decisions.h"
+#include "ui/device_list/device_operations.h"
 #include "ui/pages/profile/routes/routes_profile.h"
 #include "ui/device_list/write_state.h"
 #include "ui/kit/notify_bridge.h"
@@ -23,23 +25,20 @@ namespace pinecrest::ui {
 
 using detection::PresenceEntry;
 using devices::CUlviraUSBDevice;
+namespace dl = features::device_list;
 
 namespace {
 
-constexpr int kLinkRetryMs = 3000;
-constexpr int kLinkWatchMs = 3000;
-constexpr int kPowerRefreshMs = 5000;
-constexpr int kLinkCheckDelayMs = 500;
 constexpr int kLinkOnlineCode = 0x34;
-constexpr int kHiddenLightColoursMs = 250;
-constexpr int kEntryTimers[] = {entry_timer::kLightColours, entry_timer::kLinkCheck, entry_timer::kSyncRequest,
-                                entry_timer::kPowerRefresh, entry_timer::kLinkWatch};
 
 bool IsReceiverType(uint16_t type) {
     return type == detection::kTypeMouseReceiver || type == detection::kTypeKeyboardReceiver;
 }
 bool IsCableType(uint16_t type) { return type == detection::kTypeKeyboard || type == detection::kTypeMouse; }
-bool IsDualModeType(uint16_t type) { return IsReceiverType(type) || IsCableType(type); }
+dl::InterfaceForm FormOfType(uint16_t type) {
+    if (IsReceiverType(type)) return dl::InterfaceForm::Receiver;
+    return IsCableType(type) ? dl::InterfaceForm::Cable : dl::InterfaceForm::Single;
+}
 
 bool Usable(const PresenceEntry& entry) { return entry.present && !entry.path.empty(); }
 
@@ -74,10 +73,12 @@ struct CDeviceList::Slot {
     int familyRow = -1;
     std::unique_ptr<ObserverBridge> bridge;  // declared first: outlives the device's threads
     std::unique_ptr<CUlviraUSBDevice> device;
+    std::unique_ptr<DeviceOperations> operations;  // after the device: its worker goes first
     QPointer<QWidget> page;
     CDevicePageUI* devicePage = nullptr;
     QPointer<CDeviceOptionUI> entry;
     QPointer<CMpDevicePowerUI> power;
+    bool refreshWanted = false;  // the pages are refreshed once the worker is idle
 };
 
 // Forwards what a device reports to the UI thread: calls from the UI thread
@@ -87,10 +88,10 @@ public:
     ObserverBridge(CDeviceList& list, CUlviraUSBDevice& device) : list_(list), device_(device) {}
 
     void OnDeviceOpened(CUlviraUSBDevice&) override {
-        Run([this] { emit list_.DeviceRefreshed(&device_); });
+        Run([this] { list_.RefreshWhenIdle(device_); });
     }
     void OnPagesRefresh(CUlviraUSBDevice&) override {
-        Run([this] { emit list_.DeviceRefreshed(&device_); });
+        Run([this] { list_.RefreshWhenIdle(device_); });
     }
     void OnLinkState(CUlviraUSBDevice&, uint8_t state) override {
         Run([this, state] {
@@ -110,10 +111,9 @@ public:
     void OnSyncRequested(CUlviraUSBDevice&, bool) override {
         Run([this] {
             Slot* slot = list_.SlotOf(&device_);
-            if (!slot || !slot->entry) return;
-            // Several reports within the delay cause one re-read: the timer restarts.
-            list_.window_.SetTimer(slot->entry, entry_timer::kSyncRequest,
-                                   static_cast<int>(device_.SyncRequestDelay().count()));
+            if (!slot) return;
+            list_.sessions_.SyncRequested(slot->familyRow, device_.SyncRequestDelay());
+            list_.ArmSessionTimer();
         });
     }
     void OnDeviceMessage(CUlviraUSBDevice&, devices::DeviceMessage message, int value) override {
@@ -140,20 +140,130 @@ private:
 
 CDeviceList::CDeviceList(CWindowBase& window, detection::PresenceList& presence,
                          devices::DeviceEnvironment environment)
-    : QObject(&window), window_(window), presence_(presence), environment_(std::move(environment)) {
+    : QObject(&window),
+      window_(window),
+      presence_(presence),
+      environment_(std::move(environment)),
+      sessions_(SteadyClock::Instance(), *this) {
     pageFactory_ = [](CUlviraUSBDevice& device, CWindowBase& owner) -> std::unique_ptr<QWidget> {
         return CreateDevicePage(device, owner);
     };
+    sessionTimer_.setSingleShot(true);
+    sessionTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&sessionTimer_, &QTimer::timeout, this, [this] {
+        sessions_.Tick();
+        ArmSessionTimer();
+    });
 }
+
+void CDeviceList::ArmSessionTimer() {
+    const auto next = sessions_.NextDue();
+    if (!next) {
+        sessionTimer_.stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - SteadyClock::Instance().Now());
+    sessionTimer_.start(static_cast<int>(std::max<int64_t>(0, wait.count())));
+}
+
+void CDeviceList::RefreshWhenIdle(CUlviraUSBDevice& device) {
+    Slot* slot = SlotOf(&device);
+    if (!slot) return;
+    // The pages read the device's profile, which an exchange on the worker may
+    // be rewriting: they wait until the device's queue has run empty (only the
+    // UI thread posts, so it stays empty while the pages are filled).
+    if (slot->operations && slot->operations->Busy()) {
+        slot->refreshWanted = true;
+        return;
+    }
+    emit DeviceRefreshed(&device);
+}
+
+void CDeviceList::TellSessionsWhatIsShown() {
+    for (const auto& slot : slots_) {
+        const bool shown = slot->entry && slot->entry->IsShown();
+        sessions_.SetShown(slot->familyRow, shown);
+        sessions_.SetSelected(slot->familyRow, shown && slot->entry->IsDeviceSelected());
+    }
+}
+
+void CDeviceList::CloseDevice(Slot& slot) {
+    sessions_.Disconnected(slot.familyRow);
+    // Queued exchanges are dropped; the running one is woken by closing the
+    // interfaces it waits on, then the worker is joined.
+    CUlviraUSBDevice& device = *slot.device;
+    if (slot.operations) slot.operations->Stop([&device] { device.CloseInterfaces(); });
+    device.CloseInterfaces();
+}
+
+void CDeviceList::PostExchange(int row, std::function<int(CUlviraUSBDevice&)> exchange, std::function<void(int)> done) {
+    Slot* slot = SlotOfFamilyRow(row);
+    if (!slot || !slot->operations) return;
+    CUlviraUSBDevice* device = slot->device.get();
+    slot->operations->Post(
+        this, [device, exchange = std::move(exchange)](std::stop_token) { return exchange(*device); },
+        [done = std::move(done)](devices::OperationOutcome outcome) {
+            if (!outcome.cancelled && done) done(outcome.result);
+        });
+}
+
+// ---- Exchanges the sessions ask for (each on the device's worker) --------------------
+
+void CDeviceList::CheckLink(int id) {
+    PostExchange(id, [](CUlviraUSBDevice& d) { return d.IsReachable() ? 1 : 0; },
+                 [this, id](int reachable) {
+                     sessions_.LinkChecked(id, reachable != 0);
+                     ArmSessionTimer();
+                 });
+}
+
+void CDeviceList::WatchLink(int id) {
+    PostExchange(id, [](CUlviraUSBDevice& d) { return d.IsReachable() ? 1 : 0; },
+                 [this, id](int reachable) {
+                     sessions_.LinkWatched(id, reachable != 0);
+                     ArmSessionTimer();
+                 });
+}
+
+void CDeviceList::RefreshPower(int id) {
+    // The battery arrives through the observer (OnPowerStatus).
+    PostExchange(id, [](CUlviraUSBDevice& d) {
+        d.RefreshPowerStatus();
+        return 0;
+    }, [this, id](int) {
+        sessions_.PowerRefreshed(id);
+        ArmSessionTimer();
+    });
+}
+
+void CDeviceList::ReadOut(int id) {
+    // The pages are filled when the device says it opened (OnDeviceOpened).
+    PostExchange(id, [](CUlviraUSBDevice& d) {
+        d.OnOpened();
+        return 0;
+    });
+}
+
+void CDeviceList::ReRead(int id) {
+    PostExchange(id, [](CUlviraUSBDevice& d) {
+        if (d.Channel().IsOpen()) d.OnSyncRequest();
+        return 0;
+    });
+}
+
+void CDeviceList::PushLightColours(int id) {
+    Slot* slot = SlotOfFamilyRow(id);
+    if (slot && slot->page && slot->devicePage) slot->devicePage->PushLightColours();
+}
+
+void CDeviceList::SetReachable(int id, bool reachable) { OnDeviceModeChanged(id, reachable); }
 
 CDeviceList::~CDeviceList() { CloseAll(); }
 
 void CDeviceList::CloseAll() {
-    for (auto& slot : slots_) {
-        if (slot->entry) {
-            for (int id : kEntryTimers) window_.KillTimer(slot->entry, id);
-        }
-    }
+    sessionTimer_.stop();
+    // No exchange runs past this point (the workers are joined).
+    for (auto& slot : slots_) CloseDevice(*slot);
     // Pages refer to their devices: they go first.
     for (auto& slot : slots_) delete slot->page.data();
     for (auto& slot : slots_) {
@@ -173,6 +283,7 @@ void CDeviceList::CloseAll() {
 
 void CDeviceList::SetWindowHidden(bool hidden) {
     windowHidden_ = hidden;
+    sessions_.SetWindowHidden(hidden);
     for (auto& slot : slots_) slot->device->SetMainWindowHidden(hidden);
 }
 
@@ -232,6 +343,7 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
 
     slot->page = page.get();
     slot->devicePage = qobject_cast<CDevicePageUI*>(page.get());
+    slot->operations = std::make_unique<DeviceOperations>(*slot->device);
     if (slot->devicePage) AttachProfilePage(*slot->devicePage);
     const int pageIndex = pages_->addWidget(page.release());
 
@@ -250,6 +362,19 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
     connect(option, &CDeviceOptionUI::Activated, this, [this](CDeviceOptionUI* e) { SelectionChanged(e); });
     BindNotifications(option);
 
+    // The entry and the page show while an exchange with the device is under way.
+    connect(slot->operations.get(), &DeviceOperations::BusyChanged, option,
+            [this, option, device = slot->device.get(), page = QPointer<QWidget>(slot->page)](bool busy) {
+                if (Slot* s = SlotOf(device); s && !busy && s->refreshWanted) {
+                    s->refreshWanted = false;
+                    emit DeviceRefreshed(device);
+                }
+                option->SetBusy(busy);
+                if (!page) return;
+                page->setProperty("busy", busy);
+                if (busy) page->setCursor(Qt::BusyCursor);
+                else page->unsetCursor();
+            });
     slot->entry = option;
     slot->power = power;
     entries_.push_back(option);
@@ -261,9 +386,8 @@ void CDeviceList::DestroyDeviceEntry(int familyRow) {
     for (auto it = slots_.begin(); it != slots_.end(); ++it) {
         Slot& slot = **it;
         if (slot.familyRow != familyRow) continue;
-        for (int id : kEntryTimers) window_.KillTimer(slot.entry, id);
+        CloseDevice(slot);
         slot.device->StopAllThreads();
-        slot.device->CloseInterfaces();
         RemoveDeviceEntry(slot.entry ? slot.entry->GetPowerIndex() : -1,
                           slot.entry ? slot.entry->GetDevicePageIndex() : -1);
         slot.device->SetObserver(nullptr);
@@ -359,13 +483,19 @@ void CDeviceList::ConnectInterface(size_t a) {
     if (!slot) return;
     CUlviraUSBDevice& device = *slot->device;
 
-    if (IsDualModeType(t) && entry.row.hasPartner && entry.row.partner < presence_.Size()) {
+    dl::InterfaceFacts facts;
+    facts.form = FormOfType(t);
+    if (entry.row.hasPartner && entry.row.partner < presence_.Size()) {
         const PresenceEntry partner = presence_.Entry(entry.row.partner);
-        // Already open through its other form: a cable takes over, a receiver waits.
-        if (Usable(partner) && partner.row.partner == a && ChannelOpen(device)) {
-            if (IsCableType(t)) SwitchDualMode(a);
-            return;
-        }
+        facts.partnerUsable = Usable(partner);
+        facts.partnerPointsBack = partner.row.partner == a;
+    }
+    facts.deviceOpen = ChannelOpen(device);
+    switch (dl::DecideArrival(facts)) {
+        case dl::ArrivalAction::SwitchToThis: SwitchDualMode(a, false); return;
+        case dl::ArrivalAction::KeepOtherForm:
+        case dl::ArrivalAction::OpenConsumer: return;
+        case dl::ArrivalAction::OpenVendor: break;
     }
 
     const bool wireless = IsReceiverType(t);
@@ -377,11 +507,13 @@ void CDeviceList::ConnectInterface(size_t a) {
         device.SetIdentity({entry.row.vendorId, entry.row.productId, t, entry.row.interfaceNumber,
                             entry.row.collectionNumber, entry.path});
     }
-    CDeviceOptionUI* option = slot->entry;
-    if (!option) return;
+    if (!slot->entry) return;
+    slot->operations->Start();
     const bool anyShown = ShownCount() > 0;
     if (!wireless) ShowDeviceEntry(PositionOf(*slot), true, !anyShown);
-    StartLinkCheck(option);
+    sessions_.Connected(slot->familyRow, wireless, device.Traits().showsPower);
+    TellSessionsWhatIsShown();
+    ArmSessionTimer();
 }
 
 void CDeviceList::DisconnectInterface(size_t a) {
@@ -394,64 +526,72 @@ void CDeviceList::DisconnectInterface(size_t a) {
     const auto resolved = detection::ResolveDevice(presence_, a);
     Slot* slot = resolved ? SlotOfFamilyRow(resolved->familyRow) : nullptr;
     if (!slot) return;
-    CUlviraUSBDevice& device = *slot->device;
-    if (IsDualModeType(t)) {
+    if (FormOfType(t) != dl::InterfaceForm::Single) {
         UiTrace(detection::FamilyOfType(t) == detection::Family::Keyboard ? QStringLiteral("键盘设备丢失")
                                                                           : QStringLiteral("鼠标设备丢失"));
-        if (entry.row.hasPartner && entry.row.partner < presence_.Size() &&
-            Usable(presence_.Entry(entry.row.partner))) {
-            if (IsCableType(t)) {
-                SwitchDualMode(a);
-            } else if (devices::CableReceiverForms* forms = device.GetCableReceiverForms()) {
-                forms->DropForm(true);  // the receiver left; the cable stays in use
-            }
+    }
+    dl::InterfaceFacts facts;
+    facts.form = FormOfType(t);
+    facts.partnerUsable = entry.row.hasPartner && entry.row.partner < presence_.Size() &&
+                          Usable(presence_.Entry(entry.row.partner));
+    switch (dl::DecideRemoval(facts)) {
+        case dl::RemovalAction::SwitchToPartner: SwitchDualMode(a, true); return;
+        case dl::RemovalAction::DropReceiver:
+            // The receiver left; the cable stays in use. In the worker's order,
+            // after whatever still talks through the receiver.
+            PostExchange(slot->familyRow, [](CUlviraUSBDevice& d) {
+                if (devices::CableReceiverForms* forms = d.GetCableReceiverForms()) forms->DropForm(true);
+                return 0;
+            });
             return;
-        }
+        case dl::RemovalAction::CloseConsumer: return;
+        case dl::RemovalAction::Close: break;
     }
-    for (int id : {entry_timer::kLinkCheck, entry_timer::kLinkWatch, entry_timer::kPowerRefresh}) {
-        if (slot->entry) window_.KillTimer(slot->entry, id);
-    }
-    device.CloseInterfaces();
+    CloseDevice(*slot);
+    ArmSessionTimer();
     if (slot->entry) HideDeviceEntry(PositionOf(*slot));
 }
 
-void CDeviceList::SwitchDualMode(size_t a) {
+void CDeviceList::SwitchDualMode(size_t a, bool toWireless) {
     const PresenceEntry entry = presence_.Entry(a);
     if (!entry.row.hasPartner || entry.row.partner >= presence_.Size()) return;
     const PresenceEntry partner = presence_.Entry(entry.row.partner);
     const auto resolved = detection::ResolveDevice(presence_, a);
     Slot* slot = resolved ? SlotOfFamilyRow(resolved->familyRow) : nullptr;
     if (!slot) return;
-    CUlviraUSBDevice& device = *slot->device;
 
-    const bool wasWireless = device.Channel().IsWireless();
-    const PresenceEntry& chosen = wasWireless ? entry : partner;
-    const bool toWireless = !wasWireless;
-    bool opened = false;
-    if (devices::CableReceiverForms* forms = device.GetCableReceiverForms()) {
-        opened = forms->UseCommandInterface(chosen.path, toWireless);
-    } else {
-        device.CloseCommandInterface();
-        opened = device.OpenCommandInterface(chosen.path, toWireless);
-        if (opened) device.OnOpened();
-    }
-    if (!opened) {
-        UiTrace(QStringLiteral("dual-mode switch: the other form could not be opened"));
-        return;
-    }
-    device.SetIdentity({chosen.row.vendorId, chosen.row.productId, chosen.row.type, chosen.row.interfaceNumber,
-                        chosen.row.collectionNumber, chosen.path});
-    CDeviceOptionUI* option = slot->entry;
-    if (!option) return;
-    if (toWireless) {
-        if (device.Traits().showsPower) device.RefreshPowerStatus();
-        StartLinkWatch(option, 2000);
-    } else {
-        StartLinkCheck(option);
-        OnDeviceModeChanged(slot->familyRow, true);
-        if (device.Traits().showsPower) device.RefreshPowerStatus();
-    }
-    emit ChildWindowsCloseRequested();
+    const PresenceEntry chosen = toWireless ? partner : entry;
+    const int row = slot->familyRow;
+    slot->operations->Start();
+    // The switch talks to the device (the mouse re-reads through the new
+    // form): on the worker, after what is queued for the old form.
+    PostExchange(
+        row,
+        [path = chosen.path, toWireless](CUlviraUSBDevice& device) {
+            if (devices::CableReceiverForms* forms = device.GetCableReceiverForms()) {
+                return forms->UseCommandInterface(path, toWireless) ? 1 : 0;
+            }
+            device.CloseCommandInterface();
+            if (!device.OpenCommandInterface(path, toWireless)) return 0;
+            device.OnOpened();
+            return 1;
+        },
+        [this, row, chosen, toWireless](int opened) {
+            Slot* slot = SlotOfFamilyRow(row);
+            if (!slot) return;
+            if (!opened) {
+                UiTrace(QStringLiteral("dual-mode switch: the other form could not be opened"));
+                return;
+            }
+            slot->device->SetIdentity({chosen.row.vendorId, chosen.row.productId, chosen.row.type,
+                                       chosen.row.interfaceNumber, chosen.row.collectionNumber, chosen.path});
+            if (!slot->entry) return;
+            if (!sessions_.Connected(row)) sessions_.Connected(row, toWireless, slot->device->Traits().showsPower);
+            TellSessionsWhatIsShown();
+            sessions_.SwitchedForm(row, toWireless);
+            ArmSessionTimer();
+            emit ChildWindowsCloseRequested();
+        });
 }
 
 // ---- Showing and hiding -------------------------------------------------------------
@@ -488,6 +628,7 @@ void CDeviceList::ShowDeviceEntry(int position, bool show, bool select) {
     if (synchro < 2) {
         for (CDeviceOptionUI* e : entries_) e->SetSynchroSelected(false);
     }
+    TellSessionsWhatIsShown();
     if (select) emit CurrentDeviceChanged(CurrentDevice());
 }
 
@@ -609,23 +750,11 @@ bool CDeviceList::SelectNext() {
     return false;
 }
 
-// ---- Entry timers ---------------------------------------------------------------------
+// ---- Reachability ---------------------------------------------------------------------
 
-bool CDeviceList::IsEntry(QWidget* widget) const {
-    return std::find(entries_.begin(), entries_.end(), widget) != entries_.end();
-}
-
-void CDeviceList::StartLinkCheck(CDeviceOptionUI* entry) {
-    window_.SetTimer(entry, entry_timer::kLinkCheck, kLinkCheckDelayMs);
-}
-
-void CDeviceList::StartLinkWatch(CDeviceOptionUI* entry, int ms) {
-    CUlviraUSBDevice* device = entry->GetDevice();
-    if (device && ChannelOpen(*device)) window_.SetTimer(entry, entry_timer::kLinkWatch, ms);
-}
-
-void CDeviceList::ReportReachable(Slot& slot, bool reachable) {
-    OnDeviceModeChanged(slot.familyRow, reachable);
+bool CDeviceList::DeviceBusy(const CUlviraUSBDevice* device) const {
+    Slot* slot = SlotOf(device);
+    return slot && slot->operations && slot->operations->Busy();
 }
 
 void CDeviceList::OnDeviceModeChanged(int familyIndex, bool reachable) {
@@ -637,75 +766,6 @@ void CDeviceList::OnDeviceModeChanged(int familyIndex, bool reachable) {
         HideDeviceEntry(position);
     } else if (!slot->entry->IsShown()) {
         ShowDeviceEntry(position, true, ShownCount() == 0);
-    }
-}
-
-void CDeviceList::OnEntryTimer(CDeviceOptionUI* entry, int id) {
-    Slot* slot = SlotOf(entry ? entry->GetDevice() : nullptr);
-    if (!slot) return;
-    CUlviraUSBDevice& device = *slot->device;
-    const bool open = ChannelOpen(device);
-    const bool onReceiver = open && device.Channel().IsWireless();
-    switch (id) {
-        case entry_timer::kLightColours:
-            if (!open) {
-                window_.KillTimer(entry, id);
-                return;
-            }
-            if (windowHidden_) {
-                // Nothing to show: look again at a slow pace until the window is back.
-                window_.SetTimer(entry, id, kHiddenLightColoursMs);
-                return;
-            }
-            if (entry->IsDeviceSelected() && slot->devicePage) slot->devicePage->PushLightColours();
-            window_.SetTimer(entry, id, onReceiver ? 50 : 10);
-            return;
-        case entry_timer::kLinkCheck:
-            window_.KillTimer(entry, id);
-            if (!open) return;
-            if (onReceiver && !device.IsReachable()) {
-                entry->CountLinkRetry();
-                if (entry->IsShown()) ReportReachable(*slot, false);
-                window_.SetTimer(entry, id, kLinkRetryMs);
-                return;
-            }
-            if (onReceiver) ReportReachable(*slot, true);
-            device.OnOpened();
-            entry->ResetLinkRetries();
-            window_.SetTimer(entry, entry_timer::kLightColours, 5);
-            if (device.Traits().showsPower && ChannelOpen(device)) window_.SetTimer(entry, entry_timer::kPowerRefresh, 50);
-            if (onReceiver) StartLinkWatch(entry, 2000);
-            return;
-        case entry_timer::kSyncRequest:
-            window_.KillTimer(entry, id);
-            if (open) device.OnSyncRequest();
-            return;
-        case entry_timer::kPowerRefresh:
-            if (!device.Traits().showsPower || !open) {
-                window_.KillTimer(entry, id);
-                return;
-            }
-            device.RefreshPowerStatus();
-            window_.SetTimer(entry, id, kPowerRefreshMs);
-            return;
-        case entry_timer::kLinkWatch:
-            if (!onReceiver) {
-                window_.KillTimer(entry, id);
-                return;
-            }
-            if (device.IsReachable()) {
-                if (!entry->IsShown()) {
-                    ReportReachable(*slot, true);
-                    if (device.Traits().showsPower) device.RefreshPowerStatus();
-                    UiTrace(QStringLiteral("2.4gcesvdfherhue  12312423 123342341"));
-                }
-            } else if (entry->IsShown()) {
-                ReportReachable(*slot, false);
-                UiTrace(QStringLiteral("2.4gcesvdfherhue"));
-            }
-            window_.SetTimer(entry, id, kLinkWatchMs);
-            return;
-        default: window_.KillTimer(entry, id); return;
     }
 }
 

@@ -3,8 +3,10 @@
 // entry per device object, grown in step so an entry's list position equals
 // its page index. Arrivals and removals of supported interfaces (from the
 // detection thread, handed over synchronously) open, switch and close the
-// device objects and show or hide their entries; the entry timers refresh the
-// picture, check and watch the link of receiver devices and show the power.
+// device objects and show or hide their entries. When what happens next is
+// decided by DeviceSessions (link check and watch, read-out, re-reads, power);
+// every exchange with a device runs on the device's worker (DeviceOperations),
+// so a slow receiver never freezes the window.
 //
 // Everything here runs on the UI thread.
 #include <array>
@@ -15,11 +17,13 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/detection/interface_presence.h"
 #include "core/devices/common/device_observer.h"
 #include "core/devices/common/usb_device.h"
+#include "core/features/device_list/device_sessions.h"
 
 class QLabel;
 class QProgressBar;
@@ -30,15 +34,6 @@ namespace pinecrest::ui {
 class CWindowBase;
 class CDevicePageUI;
 class CDeviceList;
-
-// Entry timer ids (per list entry).
-namespace entry_timer {
-inline constexpr int kLightColours = 1000;
-inline constexpr int kLinkCheck = 1001;
-inline constexpr int kSyncRequest = 1002;
-inline constexpr int kPowerRefresh = 1005;
-inline constexpr int kLinkWatch = 1007;
-}  // namespace entry_timer
 
 // One list entry. Its option "device_select" selects the device; the
 // entry's images and name follow its kind.
@@ -82,9 +77,9 @@ public:
     void SetNameText(const QString& text);
     QString NameText() const;
 
-    int LinkRetries() const { return linkRetries_; }
-    void CountLinkRetry() { linkRetries_ = (linkRetries_ + 1) % 20; }
-    void ResetLinkRetries() { linkRetries_ = 0; }
+    // An exchange with the device is under way (property "busy" for the theme).
+    void SetBusy(bool busy);
+    bool IsBusy() const { return busy_; }
 
     QWidget* SelectOption() const;
     QWidget* SynchroOption() const;
@@ -108,7 +103,7 @@ private:
     int pageIndex_ = -1;
     int powerIndex_ = -1;
     bool shown_ = true;
-    int linkRetries_ = 0;
+    bool busy_ = false;
     QPointer<QWidget> selectOption_;
     QPointer<QWidget> synchroOption_;
     QPointer<QLabel> nameLabel_;
@@ -158,7 +153,7 @@ private:
 using DevicePageFactory =
     std::function<std::unique_ptr<QWidget>(devices::CUlviraUSBDevice& device, CWindowBase& owner)>;
 
-class CDeviceList : public QObject {
+class CDeviceList : public QObject, private features::device_list::IDeviceSessionsListener {
     Q_OBJECT
 public:
     CDeviceList(CWindowBase& window, detection::PresenceList& presence, devices::DeviceEnvironment environment);
@@ -170,15 +165,12 @@ public:
     // Entries of the mouse, keyboard and mouse pad rows, hidden.
     void CreateStartupEntries();
 
-    // ---- Worker reports (already on the UI thread) ---------------------------
+    // ---- Detection reports (already on the UI thread) ------------------------
     void OnDeviceArrived(size_t presenceIndex);
     void OnDeviceRemoved(size_t presenceIndex);
-    // A device reachable (1) or not (0): wParam is its family-table index.
+    // The device of a family-table row can be reached or not.
     void OnDeviceModeChanged(int familyIndex, bool reachable);
     void OnLinkStateChanged(int code);
-    // A timer of an entry fired.
-    void OnEntryTimer(CDeviceOptionUI* entry, int id);
-    bool IsEntry(QWidget* widget) const;
 
     // ---- Operations ---------------------------------------------------------
     // Position of the new entry, or -1 (no family row, or a build failed).
@@ -186,13 +178,17 @@ public:
     void DestroyDeviceEntry(int familyRow);
     void ConnectInterface(size_t presenceIndex);
     void DisconnectInterface(size_t presenceIndex);
-    void SwitchDualMode(size_t presenceIndex);
+    // `presenceIndex` is the cable's interface; the device moves to its receiver or to the cable.
+    void SwitchDualMode(size_t presenceIndex, bool toReceiver);
     void ShowDeviceEntry(int position, bool show, bool select);
     void HideDeviceEntry(int position);
     void RemoveDeviceEntry(int powerIndex, int pageIndex);
     void SetSyncAvailable(bool available);
     void SetBusy(bool lockList, bool enabled);
     bool ListEnabled() const { return listEnabled_; }
+    // Whether an exchange with the device is queued or running.
+    bool DeviceBusy(const devices::CUlviraUSBDevice* device) const;
+    const features::device_list::DeviceSessions& Sessions() const { return sessions_; }
     bool SyncAvailable() const { return syncAvailable_; }
 
     devices::CUlviraUSBDevice* CurrentDevice() const;
@@ -250,10 +246,27 @@ private:
     Slot* SlotOf(const devices::CUlviraUSBDevice* device) const;
     Slot* SlotOfFamilyRow(int familyRow) const;
     int PositionOf(const Slot& slot) const;
-    void StartLinkCheck(CDeviceOptionUI* entry);
-    void StartLinkWatch(CDeviceOptionUI* entry, int ms);
-    void ReportReachable(Slot& slot, bool reachable);
     void RefreshNoDevice(bool anyShown);
+    // Stops the device's worker and closes its interfaces; nothing of it runs after.
+    void CloseDevice(Slot& slot);
+    // Posts an exchange for the device of `row`; `done` runs on the UI thread
+    // unless the exchange was cancelled (the device went away).
+    void PostExchange(int row, std::function<int(devices::CUlviraUSBDevice&)> exchange,
+                      std::function<void(int)> done = {});
+    // The session timer follows the earliest due job.
+    void ArmSessionTimer();
+    void TellSessionsWhatIsShown();
+    // DeviceRefreshed now, or once the device's exchanges have all completed.
+    void RefreshWhenIdle(devices::CUlviraUSBDevice& device);
+
+    // IDeviceSessionsListener
+    void CheckLink(int id) override;
+    void WatchLink(int id) override;
+    void RefreshPower(int id) override;
+    void ReadOut(int id) override;
+    void ReRead(int id) override;
+    void PushLightColours(int id) override;
+    void SetReachable(int id, bool reachable) override;
     void OpenConsumer(size_t presenceIndex, bool open);
     bool ChannelOpen(const devices::CUlviraUSBDevice& device) const;
 
@@ -273,6 +286,8 @@ private:
     bool listEnabled_ = true;
     bool syncAvailable_ = false;
     bool windowHidden_ = true;
+    features::device_list::DeviceSessions sessions_;
+    QTimer sessionTimer_;
 };
 
 }  // namespace pinecrest::ui

@@ -20,6 +20,8 @@
 #include "ui/windows/msg_wnd.h"
 #include "ui/pages/device/page_refresh.h"
 #include "ui/shell/window_messages.h"
+#include "ui/device_list/device_operations.h"
+#include "ui/device_list/ui_handover.h"
 #include "ui/kit/control_name.h"
 #include "ui/kit/font_table.h"
 #include "ui/kit/menu_builder.h"
@@ -98,8 +100,12 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
     // report into its profile when its pages are refreshed (and then ends up
     // in DeviceRefreshed above).
     connect(deviceList_.get(), &CDeviceList::ActiveProfileChanged, this,
-            [](devices::CUlviraUSBDevice* device, int, int) {
-                if (device) device->RefreshPages();
+            [this](devices::CUlviraUSBDevice* device, int, int) {
+                // The refresh loads the profile: in order with the device's other exchanges.
+                if (device) PostDeviceOperation(*device, this, [device](std::stop_token) {
+                    device->RefreshPages();
+                    return 0;
+                });
             });
     // A device chosen before it has read its profile keeps its page untouched.
     connect(deviceList_.get(), &CDeviceList::CurrentDeviceChanged, this, [this](devices::CUlviraUSBDevice* device) {
@@ -120,15 +126,7 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
              }
          }},
         {notify::kClick, [](CMainWnd* w, TNotifyUI& msg) { w->OnClick(msg); }},
-        {notify::kTimer,
-         [](CMainWnd* w, TNotifyUI& msg) {
-             if (auto* entry = qobject_cast<CDeviceOptionUI*>(msg.pSender.data());
-                 entry && w->deviceList_->IsEntry(entry)) {
-                 w->deviceList_->OnEntryTimer(entry, static_cast<int>(msg.wParam));
-             } else {
-                 w->OnTimer(static_cast<int>(msg.wParam));
-             }
-         }},
+        {notify::kTimer, [](CMainWnd* w, TNotifyUI& msg) { w->OnTimer(static_cast<int>(msg.wParam)); }},
         {notify::kSetFocus,
          [](CMainWnd* w, TNotifyUI& msg) {
              if (msg.From("keyset_keyboard_text_edit")) w->SendMessage(wm::kInputHookSwitch, 1, 0);
@@ -332,12 +330,6 @@ qintptr CMainWnd::HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lPar
     }
     if (!PowerAwake()) return 0;  // suspended: device messages are stale
     switch (msg) {
-        case wm::kDeviceArrived:
-            if (wParam >= 0) deviceList_->OnDeviceArrived(static_cast<size_t>(wParam));
-            return 0;
-        case wm::kDeviceRemoved:
-            if (wParam >= 0) deviceList_->OnDeviceRemoved(static_cast<size_t>(wParam));
-            return 0;
         case wm::kOpenSettings: OpenSettings(false); return 0;
         case wm::kSettingsBadgeClear:
             if (setBtn_) {
@@ -350,11 +342,6 @@ qintptr CMainWnd::HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lPar
         case wm::kSettingProgress:
             if (QWidget* progress = FindControl(QStringLiteral("setting_progress"))) progress->show();
             return 0;
-        case wm::kLinkStateChanged: deviceList_->OnLinkStateChanged(static_cast<int>(wParam)); return 0;
-        case wm::kDeviceModeChanged:
-            deviceList_->OnDeviceModeChanged(static_cast<int>(wParam), lParam != 0);
-            return 0;
-        case wm::kPowerStatus:
         case wm::kDpiNotice:
         case wm::kInputHookSwitch: UiTrace(QStringLiteral("message 0x%1").arg(msg, 0, 16)); return 0;
         default: break;
@@ -559,12 +546,18 @@ void CMainWnd::showEvent(QShowEvent* event) {
     CWindowBase::showEvent(event);
 }
 
+// The detection thread waits until the list has read the presence entry:
+// the entry may change as soon as the thread goes on.
 void CMainWnd::OnDeviceArrived(size_t presenceIndex) {
-    SendMessageFromWorker(wm::kDeviceArrived, static_cast<qintptr>(presenceIndex), 0, workerStop_.get_token());
+    RunOnUiThreadAndWait(*this, workerStop_.get_token(), [this, presenceIndex] {
+        if (PowerAwake()) deviceList_->OnDeviceArrived(presenceIndex);  // suspended: the report is stale
+    });
 }
 
 void CMainWnd::OnDeviceRemoved(size_t presenceIndex) {
-    SendMessageFromWorker(wm::kDeviceRemoved, static_cast<qintptr>(presenceIndex), 0, workerStop_.get_token());
+    RunOnUiThreadAndWait(*this, workerStop_.get_token(), [this, presenceIndex] {
+        if (PowerAwake()) deviceList_->OnDeviceRemoved(presenceIndex);
+    });
 }
 
 void CMainWnd::OnFirstScanDone() {

@@ -6,13 +6,8 @@ namespace pinecrest::ui {
 namespace wm {
 inline constexpr unsigned kSettingProgress = 0xC00;
 inline constexpr unsigned kLanguageChanged = 0xC11;
-inline constexpr unsigned kDeviceArrived = 0xC12;
-inline constexpr unsigned kDeviceRemoved = 0xC13;
 inline constexpr unsigned kOpenSettings = 0xC15;
 inline constexpr unsigned kSettingsBadgeClear = 0xC16;
-inline constexpr unsigned kPowerStatus = 0xD01;
-inline constexpr unsigned kLinkStateChanged = 0xD02;
-inline constexpr unsigned kDeviceModeChanged = 0xD03;
 inline constexpr unsigned kInputHookSwitch = 0x41E;
 inline constexpr unsigned kDpiNotice = 0x4C8;
 }  // namespace wm
