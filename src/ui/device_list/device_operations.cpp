@@ -50,21 +50,22 @@ DeviceOperations* DeviceOperations::Of(const devices::CUlviraUSBDevice* device) 
     return it == registry.end() ? nullptr : it->second;
 }
 
-void DeviceOperations::Start() {
-    if (worker_) return;
-    // No poster: the completion hops to the UI thread itself (Post), so the
-    // worker stays free of Qt and the hop can be guarded by the context.
-    worker_ = std::make_unique<devices::DeviceWorker>(device_.KindWord());
-}
+devices::DeviceWorker* DeviceOperations::Worker() const { return connected_ ? &device_.Worker() : nullptr; }
+
+void DeviceOperations::Start() { connected_ = true; }
 
 void DeviceOperations::Stop(const std::function<void()>& wake) {
-    if (!worker_) return;
+    if (!connected_) return;
+    connected_ = false;
     // Completions of this connection that are still on their way are stale.
     ++generation_;
-    worker_->CancelQueued();
+    devices::DeviceWorker& worker = device_.Worker();
+    worker.CancelQueued();
     if (wake) wake();
-    worker_->Stop();
-    worker_.reset();
+    // Once it returns nothing of this connection runs any more, and every
+    // completion of it has been handed over (queued calls to `this`, which Qt
+    // drops should `this` go first).
+    worker.WaitForRunning();
 }
 
 bool DeviceOperations::Post(QObject* context, DeviceOperation operation, DeviceCompletion completion) {
@@ -74,7 +75,7 @@ bool DeviceOperations::Post(QObject* context, DeviceOperation operation, DeviceC
     const uint64_t generation = generation_;
     QPointer<QObject> guard(context);
     // Runs on the worker (or here, when nothing will run) and hands over to
-    // the UI thread. `this` outlives the worker (Stop joins it); when `this`
+    // the UI thread. `this` outlives its operations (Stop waits for the running one); when `this`
     // goes first, Qt drops the queued call with it.
     auto finish = [this, generation, guard = std::move(guard),
                    completion = std::move(completion)](devices::OperationOutcome outcome) mutable {
@@ -85,11 +86,13 @@ bool DeviceOperations::Post(QObject* context, DeviceOperation operation, DeviceC
             },
             Qt::QueuedConnection);
     };
-    if (!worker_) {
+    if (!connected_) {
         finish(devices::OperationOutcome{0, true});
         return false;
     }
-    worker_->Post(std::move(operation), std::move(finish));
+    // No poster on the device's worker: the completion hops to the UI thread
+    // itself (above), so the core stays free of Qt and the hop is guarded.
+    device_.Worker().Post(std::move(operation), std::move(finish));
     return true;
 }
 

@@ -60,19 +60,19 @@ public:
 
     bool Post(QObject* context, DeviceOperation operation, DeviceCompletion completion);
 
-    // A connection begins: a worker is made when there is none.
+    // A connection begins: operations go to the device's worker from now on.
     void Start();
     // The connection ends: queued operations are dropped, the running one is
     // asked to stop and woken by `wake` (closing the device's interfaces),
-    // then the worker is joined. Completions still on their way are
+    // and waited for (the device's worker stays for the next connection). Completions still on their way are
     // delivered as cancelled. Returns at once when there is no worker.
     void Stop(const std::function<void()>& wake = {});
 
     bool Busy() const { return pending_ > 0; }
     int Pending() const { return pending_; }
-    bool Running() const { return worker_ != nullptr; }
-    // The worker of the current connection (null between connections).
-    devices::DeviceWorker* Worker() const { return worker_.get(); }
+    bool Running() const { return connected_; }
+    // The device's worker while connected (null between connections).
+    devices::DeviceWorker* Worker() const;
 
 signals:
     // The first operation was posted / the last one completed.
@@ -83,7 +83,7 @@ private:
                 devices::OperationOutcome outcome);
 
     devices::CUlviraUSBDevice& device_;
-    std::unique_ptr<devices::DeviceWorker> worker_;
+    bool connected_ = false;
     int pending_ = 0;
     uint64_t generation_ = 0;  // advanced by every Stop
 };
