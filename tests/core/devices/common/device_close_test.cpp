@@ -16,31 +16,12 @@
 #include "core/channel/command_codes.h"
 #include "core/devices/keyboard/keyboard_device.h"
 #include "sim/sim_hid_bus.h"
+#include "completion_inbox.h"
 
 namespace pinecrest::devices {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Completions land here instead of on a UI thread; the test drains them.
-struct Inbox {
-    std::mutex mutex;
-    std::vector<std::function<void()>> queued;
-    DeviceWorker::CompletionPoster Poster() {
-        return [this](std::function<void()> f) {
-            std::lock_guard lock(mutex);
-            queued.push_back(std::move(f));
-        };
-    }
-    void Drain() {
-        std::vector<std::function<void()>> now;
-        {
-            std::lock_guard lock(mutex);
-            now.swap(queued);
-        }
-        for (auto& f : now) f();
-    }
-};
 
 enum class Removal { CloseInterfaces, Destruction };
 
@@ -67,7 +48,7 @@ protected:
 
     std::shared_ptr<sim::SimHidBus> bus = std::make_shared<sim::SimHidBus>();
     DeviceEnvironment env;
-    Inbox inbox;
+    test::CompletionInbox inbox;
     sim::SimDeviceId id = sim::kNoSimDevice;
     std::unique_ptr<CUlviraKeyboardDevice> keyboard;
 };

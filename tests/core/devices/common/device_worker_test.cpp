@@ -9,29 +9,10 @@
 #include <mutex>
 #include <vector>
 
+#include "completion_inbox.h"
+
 namespace pinecrest::devices {
 namespace {
-
-// Completions queued here instead of a UI thread; the test drains them.
-struct ManualPoster {
-    std::mutex mutex;
-    std::vector<std::function<void()>> queued;
-    DeviceWorker::CompletionPoster Poster() {
-        return [this](std::function<void()> f) {
-            std::lock_guard lock(mutex);
-            queued.push_back(std::move(f));
-        };
-    }
-    size_t Drain() {
-        std::vector<std::function<void()>> now;
-        {
-            std::lock_guard lock(mutex);
-            now.swap(queued);
-        }
-        for (auto& f : now) f();
-        return now.size();
-    }
-};
 
 // Blocks an operation until released, the way a read on a silent device does
 // until its interface is closed.
@@ -54,7 +35,7 @@ struct Gate {
 };
 
 TEST(DeviceWorker, RunsOperationsInPostedOrderAndHandsCompletionsToThePoster) {
-    ManualPoster ui;
+    test::CompletionInbox ui;
     std::vector<int> ran;
     std::vector<OperationOutcome> outcomes;
     {
