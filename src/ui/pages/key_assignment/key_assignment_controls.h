@@ -5,6 +5,7 @@
 namespace pinecrest::ui::key_controls {
 
 inline constexpr char kEditor[] = "keyset_layout";
+inline constexpr char kSelectHint[] = "keyset_select_hint";  // shown while no key is selected
 inline constexpr char kFunction[] = "keyset_function_combo";
 inline constexpr char kFunctionTabs[] = "function_switch_tablayout";
 inline constexpr char kApply[] = "key_butt_keysave";

@@ -107,6 +107,7 @@ void KeyAssignmentView::Fill(ka::PageMode mode, const std::vector<std::string>& 
 
 void KeyAssignmentView::Show(const ka::EditorState& e) {
     if (QWidget* editor = Find(kc::kEditor)) editor->setVisible(e.visible);
+    if (QWidget* hint = Find(kc::kSelectHint)) hint->setVisible(!e.visible);
     if (auto* function = qobject_cast<QComboBox*>(Find(kc::kFunction))) {
         const QSignalBlocker block(function);
         function->setCurrentIndex(function->findData(e.kind));
