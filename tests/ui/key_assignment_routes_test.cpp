@@ -2,6 +2,9 @@
 // key is selected, its function chosen, applied to the key list at once, and
 // saved to the device's key table.
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -39,6 +42,17 @@ protected:
         for (int n = 0; n < kc::kModifierOptions; ++n)
             modifiers.push_back(Add<QRadioButton>(QLatin1String(kc::kModifier) + QString::number(n)));
         save = Add<QPushButton>(QLatin1String(kc::kSave));
+        keyText = Add<QLineEdit>(QLatin1String(kc::kKeyText));
+    }
+    // A key pressed on an X11 keyboard while the key edit has the focus.
+    void PressX11Key(quint32 x11Keycode) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, x11Keycode, 0, 0);
+        QCoreApplication::sendEvent(keyText, &press);
+        WaitForDeviceWork();
+    }
+    void CheckModifier(devices::CUlviraUSBDevice* device, int n) {
+        modifiers[static_cast<size_t>(n)]->setChecked(true);
+        Send(device, "selectchanged", QLatin1String(kc::kModifier) + QString::number(n), 1);
     }
     void Choose(devices::CUlviraUSBDevice* device, int kind) {
         function->setCurrentIndex(function->findData(kind));
@@ -64,6 +78,7 @@ protected:
     QComboBox* media = nullptr;
     std::vector<QRadioButton*> modifiers;
     QPushButton* save = nullptr;
+    QLineEdit* keyText = nullptr;
 };
 
 TEST_F(KeyAssignmentRoutes, SwingOnAMouseKeyIsAppliedAtOnceAndSavedToTheKeyTable) {
@@ -105,6 +120,36 @@ TEST_F(KeyAssignmentRoutes, MediaKeyOnTheKeyboardReachesItsSlot) {
     const auto changed = ChangedSlots(before, after);
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(Slot(after, changed[0]), volumeUp);
+}
+
+TEST_F(KeyAssignmentRoutes, CapturedKeysBecomeKeyboardAssignments) {
+    Send(keyboard.get(), "click", QStringLiteral("key_30"));
+    Choose(keyboard.get(), ka::kind::kKeyboardKey);
+    EXPECT_EQ(keyboard->GetKeyAssignments()->GetKeyList()[30].assignment, (KeyAssignment{0x20, 0, 0}));
+    CheckModifier(keyboard.get(), 0);
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(keyText, &focus);
+
+    PressX11Key(108);  // right Alt: stored as the left-hand bit
+    EXPECT_EQ(keyboard->GetKeyAssignments()->GetKeyList()[30].assignment, (KeyAssignment{0x20, 0x04, 0x00}));
+    EXPECT_TRUE(modifiers[3]->isChecked());
+    EXPECT_TRUE(keyText->text().isEmpty());
+
+    CheckModifier(keyboard.get(), 1);
+    PressX11Key(38);  // A
+    EXPECT_EQ(keyboard->GetKeyAssignments()->GetKeyList()[30].assignment, (KeyAssignment{0x20, 0x01, 0x04}));
+    EXPECT_FALSE(keyText->text().isEmpty());
+
+    PressX11Key(66);  // Caps Lock is captured too
+    EXPECT_EQ(keyboard->GetKeyAssignments()->GetKeyList()[30].assignment, (KeyAssignment{0x20, 0x01, 0x39}));
+    PressX11Key(3);  // not a keyboard key: ignored
+    EXPECT_EQ(keyboard->GetKeyAssignments()->GetKeyList()[30].assignment, (KeyAssignment{0x20, 0x01, 0x39}));
+
+    // Once the edit loses the focus, keys are the user's own again.
+    QFocusEvent blur(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(keyText, &blur);
+    PressX11Key(38);
+    EXPECT_EQ(keyboard->GetKeyAssignments()->GetKeyList()[30].assignment, (KeyAssignment{0x20, 0x01, 0x39}));
 }
 
 TEST_F(KeyAssignmentRoutes, KeyboardPageHidesDpiAndGunKinds) {

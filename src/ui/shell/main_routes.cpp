@@ -11,7 +11,7 @@ struct PendingRoute {
     bool prefix;
 };
 
-// Lighting, key capture, macro, recoil and headset pages.
+// Lighting, macro, recoil and headset pages.
 constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::Click, "macro_btn_starredio", false},
     {NotifyType::Click, "macro_btn_stopredio", false},
@@ -71,7 +71,6 @@ constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::KillFocus, "deng_audioedit_R", false},
     {NotifyType::KillFocus, "deng_audioedit_G", false},
     {NotifyType::KillFocus, "deng_audioedit_B", false},
-    {NotifyType::KillFocus, "keyset_keyboard_text_edit", false},
     {NotifyType::KillFocus, "macro_delay", false},
     {NotifyType::KillFocus, "bullet_x_eidt", false},
     {NotifyType::KillFocus, "bullet_y_eidt", false},

@@ -16,6 +16,7 @@
 #include "ui/pages/device/view/device_page.h"
 #include "ui/pages/key_assignment/key_assignment_controls.h"
 #include "ui/pages/key_assignment/view/key_assignment_view.h"
+#include "ui/pages/key_assignment/view/key_capture.h"
 #include "ui/shell/page_router.h"
 
 namespace pinecrest::ui {
@@ -145,7 +146,25 @@ void SaveToDevice(RouteContext& ctx, std::shared_ptr<KeyPageStates> states) {
         });
 }
 
-void SelectKey(RouteContext& ctx, KeyPageState& state, int index) {
+// A key captured by the key edit: into the editor, then applied like any
+// other change.
+void OnCapturedKey(const std::shared_ptr<KeyPageStates>& states, devices::CUlviraUSBDevice* device, IRouteHost* host,
+                   const QPointer<CDevicePageUI>& page, QWidget* edit, const keycodes::CapturedKey& key) {
+    KeyPageState& state = (*states)[device];
+    if (state.record.index < 0) return;
+    if (!ka::CaptureKey(state.editor, state.record, key.makeCode, key.extended, Translate)) return;
+    TNotifyUI msg;
+    msg.sType = QLatin1String(notify::kKillFocus);
+    msg.pSender = edit;
+    msg.senderName = QLatin1String(kc::kKeyText);
+    RouteContext ctx{msg, *host, device, page.data(), SplitName{}, false};
+    KeyAssignmentView view = View(ctx);
+    view.Show(state.editor);
+    Apply(ctx, state, view);
+    view.SetActionButtonsEnabled(state.buttons.enabled);
+}
+
+void SelectKey(RouteContext& ctx, const std::shared_ptr<KeyPageStates>& states, KeyPageState& state, int index) {
     devices::KeyAssignments* keys = ctx.device->GetKeyAssignments();
     if (!keys) return;
     const auto list = keys->GetKeyList();
@@ -167,6 +186,14 @@ void SelectKey(RouteContext& ctx, KeyPageState& state, int index) {
     view.Show(state.editor);
     view.SetActionButtonsEnabled(state.buttons.enabled);
     if (ctx.page) ctx.page->MarkSelectedKey(index);
+    if (QWidget* edit = ctx.page ? ctx.page->FindSubControl(QLatin1String(kc::kKeyText))
+                                 : ctx.host.FindControl(QLatin1String(kc::kKeyText))) {
+        QtKeyCapture::Of(edit)->SetListener(
+            [states, device = ctx.device, host = &ctx.host, page = QPointer<CDevicePageUI>(ctx.page),
+             edit = QPointer<QWidget>(edit)](const keycodes::CapturedKey& key) {
+                if (edit) OnCapturedKey(states, device, host, page, edit, key);
+            });
+    }
 }
 
 }  // namespace
@@ -215,6 +242,9 @@ void RegisterKeyAssignmentRoutes(PageRouter& router) {
                              kc::kWheelSpeed, kc::kFireInterval, kc::kFireCount, kc::kRepeatCount})
         route(NotifyType::KillFocus, edit, false, applyAfter);
     route(NotifyType::Click, kc::kApply, false, applyAfter);
+    route(NotifyType::KillFocus, kc::kKeyText, false, [](RouteContext& ctx, KeyPageState&) {
+        if (ctx.msg.pSender) QtKeyCapture::Of(ctx.msg.pSender)->Stop();
+    });
     route(NotifyType::Click, kc::kCancel, false, [](RouteContext& ctx, KeyPageState& state) {
         KeyAssignmentView view = View(ctx);
         ka::ShowAssignment(state.record, state.editor, ctx.device->NameLists().macroNames.size(), Translate);
@@ -239,8 +269,8 @@ void RegisterKeyAssignmentRoutes(PageRouter& router) {
     route(NotifyType::Click, kc::kSave, false,
           [states](RouteContext& ctx, KeyPageState&) { SaveToDevice(ctx, states); });
     // Last: the key pictures' numbered prefix must not take the page's own "key_…" names.
-    route(NotifyType::Click, "key_", true, [](RouteContext& ctx, KeyPageState& state) {
-        if (ctx.numbered) SelectKey(ctx, state, ctx.split.index);
+    route(NotifyType::Click, "key_", true, [states](RouteContext& ctx, KeyPageState& state) {
+        if (ctx.numbered) SelectKey(ctx, states, state, ctx.split.index);
     });
 }
 
