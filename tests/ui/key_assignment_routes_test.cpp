@@ -11,7 +11,10 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include "core/devices/mouse/mouse_info.h"
 #include "core/features/key_assignment/key_editor.h"
+#include "core/macros/macro_event.h"
+#include "core/macros/macro_store.h"
 #include "routes_fixture.h"
 #include "sim/command_firmware.h"
 #include "ui/pages/key_assignment/key_assignment_controls.h"
@@ -150,6 +153,39 @@ TEST_F(KeyAssignmentRoutes, CapturedKeysBecomeKeyboardAssignments) {
     QCoreApplication::sendEvent(keyText, &blur);
     PressX11Key(38);
     EXPECT_EQ(keyboard->GetKeyAssignments()->GetKeyList()[30].assignment, (KeyAssignment{0x20, 0x01, 0x39}));
+}
+
+TEST_F(KeyAssignmentRoutes, MacrosBeyondTheMemoryShowTheCountAndKeepTheButtonsOn) {
+    {
+        macros::MacroStore store(mouse->DataFolder());
+        store.LoadMacroList();
+        const auto index = store.AddMacro();
+        ASSERT_TRUE(index.has_value());
+        std::vector<macros::MacroEvent> events;
+        for (int e = 0; e < 40; ++e)
+            events.push_back({macros::event_type::kKey, 4 + e % 20, e % 2 == 0, static_cast<uint16_t>(10 + e)});
+        ASSERT_EQ(store.SaveMacro(*index, events), macros::SaveResult::Saved);
+    }
+    bus->Firmware(mouseId)->SetInfoByte(devices::mouse_info_byte::kMacroUnits, 1);  // 128 bytes
+    MakeMouse();
+    ASSERT_EQ(mouse->NameLists().macroNames.size(), 1u);
+    auto* macro = Add<QComboBox>(QLatin1String(kc::kMacro));
+    auto* playMode = Add<QComboBox>(QLatin1String(kc::kPlayMode));
+    const auto before = bus->Firmware(mouseId)->KeyTable();
+
+    Send(mouse.get(), "click", QStringLiteral("key_3"));
+    Choose(mouse.get(), ka::kind::kMacro);
+    macro->setCurrentIndex(0);
+    playMode->setCurrentIndex(0);
+    Send(mouse.get(), "itemselect", QLatin1String(kc::kMacro));
+    EXPECT_EQ(mouse->GetKeyAssignments()->GetKeyList()[3].assignment, (KeyAssignment{0x70, 0, 0}));
+
+    Send(mouse.get(), "click", QLatin1String(kc::kSave));
+    // The device's own "macro memory full" message tells the user (with the
+    // count); the page adds no second box and keeps the changes to save.
+    EXPECT_TRUE(host->notices.isEmpty()) << host->notices.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(bus->Firmware(mouseId)->KeyTable(), before);
 }
 
 TEST_F(KeyAssignmentRoutes, KeyboardPageHidesDpiAndGunKinds) {

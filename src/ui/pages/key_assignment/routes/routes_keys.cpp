@@ -105,14 +105,10 @@ void Apply(RouteContext& ctx, KeyPageState& state, const KeyAssignmentView& view
 }
 
 void ShowMessage(IRouteHost& host, const ka::KeySaveResult& result) {
-    if (result.macros.messageId.empty()) return;
-    if (result.macros.messageId == "message_text_16") {
-        // The translation's own placeholder takes the number.
-        const std::string text =
-            ka::FormatCount(Skin::Instance().Text(QStringLiteral("message_text_16")).toStdString(), result.macroCode);
-        host.ShowNotice(QString::fromStdString(text));
-        return;
-    }
+    // The device reports macros that do not fit itself (its "macro memory
+    // full" message, shown by the main window with the count); a second box
+    // here would say the same again.
+    if (result.macros.messageId.empty() || result.macros.messageId == "message_text_16") return;
     host.ShowNotice(QString::fromStdString(result.macros.messageId));
 }
 
