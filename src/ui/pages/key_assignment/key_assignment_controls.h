@@ -4,6 +4,7 @@
 // included). Names ending in "_" are prefixes of numbered controls.
 namespace pinecrest::ui::key_controls {
 
+inline constexpr char kKeyPage[] = "key_page";  // the key tab's page of the device page
 inline constexpr char kEditor[] = "keyset_layout";
 inline constexpr char kSelectHint[] = "keyset_select_hint";  // shown while no key is selected
 inline constexpr char kFunction[] = "keyset_function_combo";

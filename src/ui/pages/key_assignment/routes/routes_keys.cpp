@@ -266,7 +266,13 @@ void RegisterKeyAssignmentRoutes(PageRouter& router) {
           [states](RouteContext& ctx, KeyPageState&) { SaveToDevice(ctx, states); });
     // Last: the key pictures' numbered prefix must not take the page's own "key_…" names.
     route(NotifyType::Click, "key_", true, [states](RouteContext& ctx, KeyPageState& state) {
-        if (ctx.numbered) SelectKey(ctx, states, state, ctx.split.index);
+        if (!ctx.numbered) return;
+        // The key pictures serve the lighting tab too; only the key tab edits keys.
+        if (ctx.page) {
+            const QWidget* keyPage = ctx.page->FindSubControl(QLatin1String(kc::kKeyPage));
+            if (!keyPage || !keyPage->isVisibleTo(ctx.page)) return;
+        }
+        SelectKey(ctx, states, state, ctx.split.index);
     });
 }
 
