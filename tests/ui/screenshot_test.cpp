@@ -2,6 +2,7 @@
 // be checked on a machine without a display, and checks that each window
 // keeps its layout's proportions when scaled.
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -194,6 +195,17 @@ TEST_F(UiTest, KeyPageShowsTheSelectedKeysAssignment) {
         EXPECT_EQ(function->count(), 12);
         EXPECT_TRUE(main.grab().save(
             QDir(ScreenshotDir()).filePath(QStringLiteral("key_page_%1.png").arg(QLatin1String(s.device)))));
+        // The keyboard-key tab (modifier options and the capture edit) on the
+        // keyboard, the swing tab on the mouse.
+        const int kind = s.family == devices::Family::Keyboard ? 6 : 2;
+        function->setCurrentIndex(function->findData(kind));
+        emit function->activated(function->currentIndex());
+        ProcessEvents(200);
+        auto* tabs = qobject_cast<QStackedWidget*>(page->FindSubControl(QStringLiteral("function_switch_tablayout")));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->currentIndex(), kind) << s.device;
+        EXPECT_TRUE(main.grab().save(QDir(ScreenshotDir()).filePath(
+            QStringLiteral("key_page_%1_kind%2.png").arg(QLatin1String(s.device)).arg(kind))));
     }
     main.Shutdown();
 }
