@@ -148,6 +148,83 @@ def page(root_items):
 def profile_item():
     return widget('DeviceProfile', 'DeviceProfileItem')
 
+
+# ------------------------------------------------------------ key page --
+def combo(name, access_id):
+    return widget('QComboBox', name, [prop('accessibleName', string(access_id)),
+                                       prop('minimumSize', '<size><width>180</width><height>0</height></size>')])
+
+def named_edit(name, access_id, width=70, read_only=False):
+    props = [prop('accessibleName', string(access_id)),
+             prop('maximumSize', f'<size><width>{width}</width><height>16777215</height></size>')]
+    if read_only:
+        props.append(prop('readOnly', '<bool>true</bool>'))
+    return widget('QLineEdit', name, props)
+
+def field(name, text_id, control):
+    return row(name, [label(name + '_label', text_id), control])
+
+def key_tab(name, items):
+    return widget('QWidget', name, layout=box('QVBoxLayout', name, items + [spacer(False)], (0, 4, 0, 0), 6))
+
+def key_page():
+    tabs = [
+        key_tab('keyset_tab_default', [label('keyset_default_hint', 'key_function_default_hint', 'hint')]),
+        key_tab('keyset_tab_mouse', [field('keyset_mousekey_row', 'key_function_mouse', combo('keyset_mousekey_combo', 'key_function_mouse'))]),
+        key_tab('keyset_tab_swing', [
+            field('keyset_mouseswing_row', 'key_function_swing', combo('keyset_mouseswing_combo', 'key_function_swing')),
+            row('keyset_mouseswing_values', [label('keyset_mouseswing_num_label', 'key_count_text'),
+                                             named_edit('keyset_mouseswing_num_edit', 'key_count_text'),
+                                             label('keyset_mouseswing_delay_label', 'key_delay_text'),
+                                             named_edit('keyset_mouseswing_delay_edit', 'key_delay_text'),
+                                             label('keyset_mouseswing_speed_label', 'key_speed_text'),
+                                             named_edit('keyset_mouseswing_speed_edit', 'key_speed_text')])]),
+        key_tab('keyset_tab_wheel', [
+            field('keyset_mousewheel_row', 'key_function_wheel', combo('keyset_mousewheel_combo', 'key_function_wheel')),
+            row('keyset_mousewheel_values', [label('keyset_mousewheel_num_label', 'key_count_text'),
+                                             named_edit('keyset_mousewheel_num_edit', 'key_count_text'),
+                                             label('keyset_mousewheel_delay_label', 'key_delay_text'),
+                                             named_edit('keyset_mousewheel_delay_edit', 'key_delay_text'),
+                                             label('keyset_mousewheel_speed_label', 'key_speed_text'),
+                                             named_edit('keyset_mousewheel_speed_edit', 'key_speed_text')])]),
+        key_tab('keyset_tab_dpi', [field('keyset_mousedpi_row', 'key_function_dpi', combo('keyset_mousedpi_combo', 'key_function_dpi'))]),
+        key_tab('keyset_tab_fire', [row('keyset_mousefire_values', [
+            label('keyset_mousefire_interval_label', 'key_interval_text'),
+            named_edit('keyset_mousefire_interval_edit', 'key_interval_text'),
+            label('keyset_mousefire_num_label', 'key_count_text'),
+            named_edit('keyset_mousefire_num_edit', 'key_count_text')])]),
+        key_tab('keyset_tab_keyboard', [
+            row('keyset_modifier_row', [option('QRadioButton', f'key_ComBox_check_{i}', t) for i, t in
+                                        enumerate(['key_modifier_none', 'key_modifier_ctrl', 'key_modifier_shift',
+                                                   'key_modifier_alt', 'key_modifier_win'])]),
+            field('keyset_keyboard_row', 'key_capture_text',
+                  named_edit('keyset_keyboard_text_edit', 'key_capture_text', 220, read_only=True))]),
+        key_tab('keyset_tab_media', [field('keyset_media_row', 'key_function_media', combo('keyset_media_combo', 'key_function_media'))]),
+        key_tab('keyset_tab_system', [field('keyset_system_row', 'key_function_system', combo('keyset_system_combo', 'key_function_system'))]),
+        key_tab('keyset_tab_macro', [
+            field('keyset_macro_row', 'key_function_macro', combo('keyset_macro_combo', 'key_function_macro')),
+            field('keyset_macro_over_row', 'macro_play_mode_text', combo('keyset_macro_over_combo', 'macro_play_mode_text')),
+            widget('QWidget', 'keyset_macro_cycle_layout', [prop('visible', '<bool>false</bool>')],
+                   layout=box('QHBoxLayout', 'keyset_macro_cycle_layout', [
+                       label('keyset_macro_cycle_label', 'macro_play_times_text'),
+                       named_edit('keyset_macro_cycle_edit', 'macro_play_times_text'), spacer()]))]),
+        key_tab('keyset_tab_gun', [field('keyset_gunkey_row', 'key_function_gun', combo('keyset_gunkey_combo', 'key_function_gun'))]),
+        key_tab('keyset_tab_shortcut', [field('keyset_combokey_row', 'key_function_shortcut', combo('keyset_combokey_combo', 'key_function_shortcut'))]),
+    ]
+    buttons = row('keyset_buttons_row', [option('QPushButton', 'key_butt_keysave', 'key_apply_text'),
+                                         option('QPushButton', 'key_butt_keycancel', 'key_cancel_text'),
+                                         option('QPushButton', 'key_butt_keydefalut', 'key_default_text'),
+                                         option('QPushButton', 'key_butt_prosave', 'key_save_device_text')])
+    editor = widget('QWidget', 'keyset_layout', [prop('visible', '<bool>false</bool>')],
+                    layout=box('QVBoxLayout', 'keyset_layout', [
+                        field('keyset_function_row', 'key_function_text', combo('keyset_function_combo', 'key_function_text')),
+                        stacked('function_switch_tablayout', tabs), buttons], (0, 0, 0, 0), 8))
+    hint = label('keyset_select_hint', 'key_select_hint', 'hint')
+    translator = widget('QLabel', 'text_test', [prop('visible', '<bool>false</bool>')])
+    body = [titled('keyset_card', 'key_page_title', [hint, editor]), translator, spacer(False)]
+    return widget('QWidget', 'key_page', layout=box('QVBoxLayout', 'key_page',
+                  [widget('QWidget', 'KeySetControlItem', layout=box('QVBoxLayout', 'KeySetControlItem', body, (0, 0, 0, 0), 10))]))
+
 # ---------------------------------------------------------------- keyboard --
 def keyboard_keys():
     keys = []
@@ -248,7 +325,7 @@ def keyboard_layout():
     system = system_keyboard()
     key_function = stacked('device_key_function_switch', [
         placeholder('lighting_page', 'page_lighting_placeholder'),
-        placeholder('key_page', 'page_keys_placeholder'),
+        key_page(),
         placeholder('key_function_page_2', 'page_placeholder')])
     function = stacked('device_function_switch', [
         key_function, placeholder('macro_page', 'page_macro_placeholder'),
@@ -294,7 +371,7 @@ def mouse_layout():
     buttons.append(light(14, 220, 200, 30, 30))
     pic = picture('mouse_device_key_light', 'images/devices/mouse.svg', width, height, buttons)
     key_function = stacked('device_key_function_switch', [
-        placeholder('lighting_page', 'page_lighting_placeholder'), placeholder('key_page', 'page_keys_placeholder'),
+        placeholder('lighting_page', 'page_lighting_placeholder'), key_page(),
         placeholder('key_function_page_2', 'page_placeholder')])
     function = stacked('device_function_switch', [key_function, placeholder('macro_page', 'page_macro_placeholder'),
                                                   dpi_page(), system_mouse()])

@@ -1,6 +1,8 @@
 // Renders the windows at both scales into <build>/screenshots so the look can
 // be checked on a machine without a display, and checks that each window
 // keeps its layout's proportions when scaled.
+#include <QComboBox>
+#include <QStackedWidget>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -139,6 +141,73 @@ TEST_F(UiTest, EveryFunctionPageFitsTheMainWindowAtBothSizes) {
         }
         main.Shutdown();
     }
+}
+
+}  // namespace
+}  // namespace pinecrest::ui::test
+
+namespace pinecrest::ui::test {
+namespace {
+
+// The key page of the keyboard and the mouse with a key selected, in the real
+// main window: the editor shows the key's assignment and every list is filled.
+// Screenshots: <build>/screenshots/key_page_<device>.png
+TEST_F(UiTest, KeyPageShowsTheSelectedKeysAssignment) {
+    auto bus = std::make_shared<sim::SimHidBus>();
+    bus->Plug(sim::SimDeviceKind::KeyboardWired);
+    bus->Plug(sim::SimDeviceKind::MouseWired);
+    MainWndOptions options;
+    options.hidBackend = bus;
+    options.monitorSize = [] { return QSize(1920, 1080); };
+    options.quit = [](int) {};
+    CMainWnd main(options);
+    ASSERT_TRUE(main.Create());
+    ASSERT_TRUE(WaitFor([&] { return main.isVisible() && main.DeviceList().ShownCount() == 2; }, 8000));
+    ProcessEvents(800);
+    struct Shot {
+        devices::Family family;
+        const char* device;
+        const char* key;
+    };
+    for (const Shot& s : {Shot{devices::Family::Keyboard, "keyboard", "key_30"},
+                          Shot{devices::Family::Mouse, "mouse", "key_4"}}) {
+        CDeviceList& list = main.DeviceList();
+        for (int i = 0; i < list.EntryCount(); ++i) {
+            CDeviceOptionUI* entry = list.Entry(i);
+            if (entry->GetDevice() && entry->GetDevice()->GetFamily() == s.family)
+                qobject_cast<QAbstractButton*>(entry->SelectOption())->click();
+        }
+        CDevicePageUI* page = list.CurrentPage();
+        ASSERT_NE(page, nullptr) << s.device;
+        auto* tab = qobject_cast<QAbstractButton*>(page->FindSubControl(QStringLiteral("key_Op_tab")));
+        ASSERT_NE(tab, nullptr) << s.device;
+        tab->click();
+        ProcessEvents(100);
+        auto* key = qobject_cast<QAbstractButton*>(page->FindSubControl(QLatin1String(s.key)));
+        ASSERT_NE(key, nullptr) << s.device;
+        key->click();
+        ProcessEvents(200);
+        QWidget* editor = page->FindSubControl(QStringLiteral("keyset_layout"));
+        ASSERT_NE(editor, nullptr) << s.device;
+        EXPECT_TRUE(editor->isVisible()) << s.device;
+        auto* function = qobject_cast<QComboBox*>(page->FindSubControl(QStringLiteral("keyset_function_combo")));
+        ASSERT_NE(function, nullptr);
+        EXPECT_EQ(function->count(), 12);
+        EXPECT_TRUE(main.grab().save(
+            QDir(ScreenshotDir()).filePath(QStringLiteral("key_page_%1.png").arg(QLatin1String(s.device)))));
+        // The keyboard-key tab (modifier options and the capture edit) on the
+        // keyboard, the swing tab on the mouse.
+        const int kind = s.family == devices::Family::Keyboard ? 6 : 2;
+        function->setCurrentIndex(function->findData(kind));
+        emit function->activated(function->currentIndex());
+        ProcessEvents(200);
+        auto* tabs = qobject_cast<QStackedWidget*>(page->FindSubControl(QStringLiteral("function_switch_tablayout")));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->currentIndex(), kind) << s.device;
+        EXPECT_TRUE(main.grab().save(QDir(ScreenshotDir()).filePath(
+            QStringLiteral("key_page_%1_kind%2.png").arg(QLatin1String(s.device)).arg(kind))));
+    }
+    main.Shutdown();
 }
 
 }  // namespace

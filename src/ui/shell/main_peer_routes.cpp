@@ -1,6 +1,7 @@
-// The routes that the profile, system and DPI pages register themselves; they
+// The routes that the profile, system, DPI and key assignment pages register themselves; they
 // come before the main window's own so their names are checked first.
 #include "ui/shell/main_wnd.h"
+#include "ui/pages/key_assignment/routes/routes_keys.h"
 #include "ui/pages/profile/routes/routes_profile.h"
 #include "ui/pages/settings/routes/routes_system_dpi.h"
 
@@ -9,6 +10,7 @@ namespace pinecrest::ui {
 void CMainWnd::RegisterPeerRoutes() {
     RegisterProfileRoutes(router_);
     RegisterSystemDpiRoutes(router_);
+    RegisterKeyAssignmentRoutes(router_);
 }
 
 }  // namespace pinecrest::ui

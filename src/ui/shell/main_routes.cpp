@@ -11,12 +11,8 @@ struct PendingRoute {
     bool prefix;
 };
 
-// Lighting, key assignment, macro, recoil and headset pages.
+// Lighting, macro, recoil and headset pages.
 constexpr PendingRoute kPendingRoutes[] = {
-    {NotifyType::Click, "key_butt_keysave", false},
-    {NotifyType::Click, "key_butt_keydefalut", false},
-    {NotifyType::Click, "key_butt_keycancel", false},
-    {NotifyType::Click, "key_butt_prosave", false},
     {NotifyType::Click, "macro_btn_starredio", false},
     {NotifyType::Click, "macro_btn_stopredio", false},
     {NotifyType::Click, "macro_btn_save", false},
@@ -43,7 +39,6 @@ constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::Click, "hs_EQ_btn_delete", false},
     {NotifyType::Click, "Close_bkColor_btn", false},
     {NotifyType::Click, "music_setting_btn", false},
-    {NotifyType::Click, "key_", true},
     {NotifyType::Click, "color_option_", true},
     {NotifyType::Click, "audiocolor_option_", true},
     {NotifyType::SelectChanged, "deng_FXL_check", false},
@@ -52,7 +47,6 @@ constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::SelectChanged, "deng_7audiocolor_check", false},
     {NotifyType::SelectChanged, "audio_BkColor_check", false},
     {NotifyType::SelectChanged, "audio_FgColor_check", false},
-    {NotifyType::SelectChanged, "key_ComBox_check_", true},
     {NotifyType::SelectChanged, "mouse_device_seting_option_", true},
     {NotifyType::SelectChanged, "shoot_gun_op_", true},
     {NotifyType::SelectChanged, "bullet_op_", true},
@@ -77,7 +71,6 @@ constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::KillFocus, "deng_audioedit_R", false},
     {NotifyType::KillFocus, "deng_audioedit_G", false},
     {NotifyType::KillFocus, "deng_audioedit_B", false},
-    {NotifyType::KillFocus, "keyset_keyboard_text_edit", false},
     {NotifyType::KillFocus, "macro_delay", false},
     {NotifyType::KillFocus, "bullet_x_eidt", false},
     {NotifyType::KillFocus, "bullet_y_eidt", false},
@@ -86,8 +79,6 @@ constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::ItemSelect, "light_combo_custommodeSelect", false},
     {NotifyType::ItemSelect, "light_combo_ZZCCmodeSelect", false},
     {NotifyType::ItemSelect, "light_combo_audiomodeSelect", false},
-    {NotifyType::ItemSelect, "keyset_function_combo", false},
-    {NotifyType::ItemSelect, "keyset_macro_combo", false},
     {NotifyType::ItemSelect, "macro_name_list", false},
     {NotifyType::ItemSelect, "custom_eq_name_combo", false},
     {NotifyType::ClickSelectEnd, "device_key_light", false},

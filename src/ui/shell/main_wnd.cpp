@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 
+#include "core/features/key_assignment/key_editor.h"
 #include "ui/windows/about_wnd.h"
 #include "ui/windows/color_select_wnd.h"
 #include "ui/shell/language.h"
@@ -360,7 +361,9 @@ void CMainWnd::OnDeviceMessage(devices::CUlviraUSBDevice* device, int message, i
     if (!device) return;
     if (message == static_cast<int>(devices::DeviceMessage::MacroMemoryFull)) {
         // The device kept its old macros; the user has to shorten the new ones.
-        const QString text = Skin::Instance().Text(QStringLiteral("message_text_16")).arg(value);
+        // The translation's own placeholder takes the number; its text is never a format string.
+        const QString text = QString::fromStdString(features::key_assignment::FormatCount(
+            Skin::Instance().Text(QStringLiteral("message_text_16")).toStdString(), value));
         pinecrest::ui::ShowMessageBox(this, {}, text, Scale(), false, 0);
         return;
     }
