@@ -3,7 +3,10 @@
 #include <atomic>
 #include <thread>
 
+#include <QSize>
+
 #include "ui/device_list/device_scanner.h"
+#include "ui/shell/main_wnd.h"
 
 namespace pinecrest::ui::test {
 
@@ -32,5 +35,15 @@ private:
     Shared& shared_;
     std::jthread thread_;
 };
+
+// Options of a main window whose device scan is the fake one sharing
+// `shared`, on a `monitor`-sized screen, that never quits the test process.
+inline MainWndOptions FakeScanOptions(FakeScanner::Shared& shared, QSize monitor = {1366, 768}) {
+    MainWndOptions options;
+    options.makeScanner = [&shared] { return std::make_unique<FakeScanner>(shared); };
+    options.monitorSize = [monitor] { return monitor; };
+    options.quit = [](int) {};
+    return options;
+}
 
 }  // namespace pinecrest::ui::test

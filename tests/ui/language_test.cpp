@@ -98,10 +98,7 @@ TEST_F(LanguageTest, ReadingNeverCreatesTheSettings) {
 class ApplyLanguageTest : public UiTest {
 protected:
     std::unique_ptr<CMainWnd> Window() {
-        MainWndOptions options;
-        options.makeScanner = [this] { return std::make_unique<FakeScanner>(scanner_); };
-        options.monitorSize = [] { return QSize(1366, 768); };
-        options.quit = [](int) {};
+        MainWndOptions options = FakeScanOptions(scanner_);
         auto window = std::make_unique<CMainWnd>(options);
         EXPECT_TRUE(window->Create());
         EXPECT_TRUE(WaitFor([&] { return window->CurrentLanguageIndex() == 0; }));

@@ -50,10 +50,7 @@ protected:
     }
     // The window with no device (the start-up entries exist all the same).
     void StartEmpty() {
-        MainWndOptions options;
-        options.makeScanner = [this] { return std::make_unique<FakeScanner>(scanner_); };
-        options.monitorSize = [] { return QSize(1366, 768); };
-        options.quit = [](int) {};
+        MainWndOptions options = FakeScanOptions(scanner_);
         window_ = std::make_unique<CMainWnd>(options);
         ASSERT_TRUE(window_->Create());
         ASSERT_TRUE(WaitFor([&] { return window_->isVisible(); }));

@@ -17,9 +17,7 @@ namespace {
 class MainWndTest : public UiTest {
 protected:
     std::unique_ptr<CMainWnd> MakeWindow(QSize monitor = {1366, 768}) {
-        MainWndOptions options;
-        options.makeScanner = [this] { return std::make_unique<FakeScanner>(scanner_); };
-        options.monitorSize = [monitor] { return monitor; };
+        MainWndOptions options = FakeScanOptions(scanner_, monitor);
         options.quit = [this](int code) { quitCodes_.push_back(code); };
         auto window = std::make_unique<CMainWnd>(options);
         EXPECT_TRUE(window->Create());

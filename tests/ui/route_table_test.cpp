@@ -50,10 +50,7 @@ NameSet LayoutControlNames() {
 class RouteTable : public RoutesTest {
 protected:
     std::unique_ptr<CMainWnd> MakeWindow() {
-        MainWndOptions options;
-        options.makeScanner = [this] { return std::make_unique<FakeScanner>(scanner_); };
-        options.monitorSize = [] { return QSize(1366, 768); };
-        options.quit = [](int) {};
+        MainWndOptions options = FakeScanOptions(scanner_);
         auto window = std::make_unique<CMainWnd>(options);
         EXPECT_TRUE(window->Create());
         return window;
