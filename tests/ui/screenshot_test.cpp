@@ -97,6 +97,8 @@ TEST_F(UiTest, EveryFunctionPageFitsTheMainWindowAtBothSizes) {
     };
     const std::vector<Tab> tabs{{devices::Family::Keyboard, "keyboard", "system_Op_tab"},
                                 {devices::Family::Keyboard, "keyboard", "deng_Op_tab"},
+                                {devices::Family::Keyboard, "keyboard", "key_Op_tab"},
+                                {devices::Family::Mouse, "mouse", "key_Op_tab"},
                                 {devices::Family::Mouse, "mouse", "cursor_Op_tab"},
                                 {devices::Family::Mouse, "mouse", "system_Op_tab"},
                                 {devices::Family::MousePad, "mousepad", "deng_Op_tab"},
