@@ -1,14 +1,16 @@
 #pragma once
-// The headset's twelve built-in equaliser presets: the gains of bands 0-9 that
-// choosing a preset sends to the driver and stores in the profile.
+// The page's view of the equaliser presets: the twelve built-in ones (their
+// gains are kept with the profile records) and the user's own.
 #include <array>
 #include <cstdint>
 #include <optional>
 
+#include "core/profiles/headset_eq_presets.h"
+
 namespace pinecrest::features::headset_audio {
 
-inline constexpr std::size_t kBandCount = 10;
-using Bands = std::array<int32_t, kBandCount>;
+inline constexpr std::size_t kBandCount = profiles::kEqBandCount;
+using Bands = profiles::EqBands;
 
 inline constexpr int32_t kFirstBuiltInPreset = 1;
 inline constexpr int32_t kLastBuiltInPreset = 12;

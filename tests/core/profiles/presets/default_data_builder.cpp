@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/keycodes/keyboard_layout_key_table.h"
+#include "core/profiles/headset_eq_presets.h"
 #include "core/profiles/profile_record_fields.h"
 
 namespace pinecrest::profiles::defaults {
@@ -200,23 +201,7 @@ const std::array<MouseKeyCode, keycodes::kMousePositions>& MouseLayoutKeyTable()
     return keycodes::kMouseLayoutKeyTable;
 }
 
-const std::array<std::array<int32_t, 10>, 12>& BuiltInEqPresets() {
-    static constexpr std::array<std::array<int32_t, 10>, 12> kPresets{{
-        {7, 11, 2, -3, -1, 4, 9, 12, 9, 5},
-        {7, 11, 6, -3, -11, -1, 6, 13, 6, 13},
-        {10, 4, 0, -3, -4, -3, -2, -1, 0, 0},
-        {2, 1, -2, -3, -5, -7, 0, 4, 9, 8},
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-        {7, 14, -13, -6, -1, 8, 13, 7, 2, 6},
-        {14, 10, 4, 0, -4, -3, -1, 1, 2, 3},
-        {2, 1, -2, -3, -5, -1, 7, 11, 15, 13},
-        {8, 2, -4, -8, 1, 3, 8, 11, 14, 16},
-        {-3, 4, 10, 0, -11, 3, 9, 13, 6, 0},
-        {18, 14, 8, 2, -3, -6, -1, 2, 5, 6},
-        {2, 1, -2, -4, -8, 4, 12, 16, 18, 15},
-    }};
-    return kPresets;
-}
+const std::array<std::array<int32_t, 10>, 12>& BuiltInEqPresets() { return profiles::kBuiltInEqPresets; }
 
 Json::Value KeyboardTemplate() {
     // Rainbow wave at full brightness and middle speed.
