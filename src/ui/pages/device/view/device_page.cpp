@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/detection/device_tables.h"
-#include "core/devices/keyboard/keyboard_device.h"
+#include "core/devices/common/capabilities.h"
 #include "core/keycodes/assignment_caption.h"
 #include "core/keycodes/key_code_tables.h"
 #include "core/keycodes/keyboard_layout_key_table.h"

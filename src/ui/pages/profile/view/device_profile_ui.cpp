@@ -10,8 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/devices/keyboard/keyboard_device.h"
-#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/common/capabilities.h"
 #include "core/devices/common/usb_device.h"
 #include "core/features/profile/profile_page.h"
 #include "ui/kit/control_factory.h"

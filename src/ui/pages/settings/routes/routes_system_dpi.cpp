@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "core/devices/keyboard/keyboard_device.h"
-#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/common/capabilities.h"
 #include "core/features/settings/settings_operations.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/pages/device/view/device_page.h"

@@ -1,7 +1,6 @@
 #include "ui/pages/settings/view/show_settings.h"
 
-#include "core/devices/keyboard/keyboard_device.h"
-#include "core/devices/mouse/mouse_device.h"
+#include "core/devices/common/capabilities.h"
 #include "core/features/settings/settings_operations.h"
 #include "ui/pages/settings/view/settings_view.h"
 
