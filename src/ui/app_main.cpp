@@ -4,7 +4,8 @@
 // window shown for the first half and hidden for the second, then exits.
 // Devices: `--demo` the simulated ones, `--real` the machine's, `--auto` (the
 // default) the machine's when a supported one is present, else the demo;
-// PINECREST_DEVICES=sim|real|auto chooses when no option does.
+// PINECREST_DEVICES=sim|real|auto chooses when no option does. `--minimized`
+// starts in the tray (as the login autostart entry does).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +24,17 @@
 #include "ui/kit/product.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "usage: pinecrest [--demo | --real | --auto] [--minimized]\n"
+    "                 [--measure-startup | --measure-idle SECONDS]\n"
+    "\n"
+    "  --demo             the simulated keyboard, mouse, mouse pad and headset\n"
+    "  --real             only the machine's devices\n"
+    "  --auto             the machine's devices when one is present, else the demo (default)\n"
+    "  --minimized        start in the tray\n"
+    "  --measure-startup  print the time to the window and the memory, then exit\n"
+    "  --measure-idle S   print the idle CPU (window shown, then hidden), then exit\n";
 
 const auto g_processStart = std::chrono::steady_clock::now();
 
@@ -65,15 +77,22 @@ void MeasureIdle(pinecrest::ui::CMainWnd& window, int seconds) {
 
 int main(int argc, char** argv) {
     bool measure = false;
+    bool minimized = false;
     int idleSeconds = 0;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("%s", kUsage);
+            return 0;
+        }
         measure = measure || std::strcmp(argv[i], "--measure-startup") == 0;
+        minimized = minimized || std::strcmp(argv[i], "--minimized") == 0;
         if (std::strcmp(argv[i], "--measure-idle") == 0 && i + 1 < argc) idleSeconds = std::max(2, std::atoi(argv[i + 1]));
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(pinecrest::ui::kProductName));
     pinecrest::ui::StartupOptions options;
+    options.mainWindow.startInTray = minimized;
 
     pinecrest::ui::DeviceSource source = pinecrest::ui::DeviceSource::Auto;
     QString error;

@@ -6,14 +6,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "core/platform/install_layout.h"
 #include "ui/shell/settings_guard.h"
 #include "ui/kit/product.h"
 
 namespace pinecrest::ui {
 
-QString AppPaths::SkinDir() const { return QDir(programDir).filePath(QStringLiteral("skin")); }
-QString AppPaths::FontDir() const { return QDir(programDir).filePath(QStringLiteral("Font")); }
-QString AppPaths::DefaultDataDir() const { return QDir(programDir).filePath(QStringLiteral("DefaultData")); }
+QString AppPaths::SkinDir() const { return QDir(dataDir).filePath(QStringLiteral("skin")); }
+QString AppPaths::FontDir() const { return QDir(dataDir).filePath(QStringLiteral("Font")); }
+QString AppPaths::DefaultDataDir() const { return QDir(dataDir).filePath(QStringLiteral("DefaultData")); }
 
 QString AppPaths::UserDataFile(const QString& name) const {
     QDir().mkpath(userDataDir);
@@ -23,6 +24,8 @@ QString AppPaths::UserDataFile(const QString& name) const {
 AppPaths AppPaths::ForCurrentUser() {
     AppPaths paths;
     paths.programDir = QCoreApplication::applicationDirPath();
+    // An installed program keeps its data under share/, a build tree beside it.
+    paths.dataDir = QString::fromStdU16String(platform::DataFolderFor(paths.programDir.toStdU16String()).u16string());
     paths.userDataDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                             .filePath(QString::fromUtf8(kProductName));
     return paths;

@@ -1,6 +1,7 @@
 #pragma once
 // Where the program finds its data and keeps the user's: the skin, fonts and
-// installed defaults beside the executable; the user data folder and the
+// installed defaults beside the executable (build tree) or in share/ (installed
+// tree); the user data folder and the
 // settings under the product name. Tests point everything at scratch folders.
 #include <memory>
 
@@ -12,6 +13,7 @@ namespace pinecrest::ui {
 
 struct AppPaths {
     QString programDir;   // folder of the executable
+    QString dataDir;      // folder of the skin, fonts and defaults
     QString userDataDir;  // XDG data folder + product name
     QString settingsFile; // empty: the platform's place for the product's settings
 

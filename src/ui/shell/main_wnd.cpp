@@ -305,7 +305,7 @@ void CMainWnd::OnTimer(int id) {
         update();
     } else if (id == kFirstScanDeadlineTimer && !firstScanDone_.load()) {
         UiTrace(QStringLiteral("first device scan not finished; showing the window"));
-        BringToFront();
+        if (!StaysInTray()) BringToFront();
     }
 }
 
@@ -314,6 +314,8 @@ qintptr CMainWnd::HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lPar
     // Handled in every power state.
     if (msg == UwmInstanceMsg()) {
         UiTrace(QStringLiteral("instance message %1 %2").arg(wParam).arg(lParam));
+        const bool firstScanDone = lParam == 0;
+        if (firstScanDone && StaysInTray()) return 0;
         BringToFront();
         return 0;
     }
@@ -391,6 +393,11 @@ void CMainWnd::FitToMonitor() {
     SetDpi(ChooseMainWindowScale(monitor));
     if (screen()) CentreOn(this, screen()->availableGeometry());
     setVisible(visible);
+}
+
+bool CMainWnd::StaysInTray() const {
+    // Without a tray the user would have no way to bring the window up.
+    return options_.startInTray && tray_ && tray_->isVisible();
 }
 
 void CMainWnd::HideToTray() {

@@ -48,6 +48,9 @@ struct MainWndOptions {
     // The window appears after this long even when the first scan never ends
     // (for instance when the machine's HID devices cannot be listed).
     int firstScanDeadlineMs = 3000;
+    // "--minimized": after the first scan the window stays in the tray (it
+    // still comes up when there is no tray to bring it back from).
+    bool startInTray = false;
 };
 
 class CMainWnd : public CWindowBase, public SkinChangeReceiver, private IDeviceScanListener {
@@ -122,6 +125,8 @@ private:
     void RegisterPeerRoutes();
     void RouteNotify(TNotifyUI& msg);
     void RefreshNoDeviceNotice();
+    // Started with "--minimized" and a tray icon to come back from.
+    bool StaysInTray() const;
     // A devices::DeviceMessage of a device for the user.
     void OnDeviceMessage(devices::CUlviraUSBDevice* device, int message, int value);
     void BuildTrayMenu();

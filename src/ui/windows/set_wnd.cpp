@@ -1,11 +1,16 @@
 #include "ui/windows/set_wnd.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
 
 #include "ui/shell/app_paths.h"
+#include "ui/shell/autostart.h"
+#include "ui/windows/msg_wnd.h"
 #include "ui/windows/update_time.h"
 #include "ui/shell/window_messages.h"
 #include "ui/kit/notify_bridge.h"
@@ -67,8 +72,25 @@ void CSetWnd::OnWindowInit() {
         for (const LanguageEntry& language : languages_) combo->addItem(language.text);
         combo->setCurrentIndex(languageIndex_);
     }
+    if (auto* login = FindControl<QCheckBox>(QStringLiteral("start_at_login_check"))) {
+        login->setVisible(AutostartSupported());
+        const QSignalBlocker quiet(login);
+        login->setChecked(StartsAtLogin());
+    }
     date_ = EnsureUpdateDate(Paths().UserDataFile(QStringLiteral("updatetime.config")), QDate::currentDate());
     RefreshUpdateButton();
+}
+
+void CSetWnd::OnStartAtLoginChanged(bool on) {
+    QString error;
+    if (SetStartAtLogin(on, QCoreApplication::applicationFilePath(), error)) return;
+    // The check shows what is on disk, never a wish that could not be kept.
+    if (auto* login = FindControl<QCheckBox>(QStringLiteral("start_at_login_check"))) {
+        const QSignalBlocker quiet(login);
+        login->setChecked(StartsAtLogin());
+    }
+    ShowMessageBox(this, {}, Skin::Instance().Text(QStringLiteral("start_at_login_failed_text")) + QLatin1Char('\n') + error,
+                   Scale(), false, 0);
 }
 
 void CSetWnd::RefreshUpdateButton() {
@@ -88,6 +110,8 @@ void CSetWnd::Notify(TNotifyUI& msg) {
         if (main_) main_->SendMessage(wm::kLanguageChanged, languageIndex_, 0);
     } else if (msg.Is(notify::kSelectChanged) && msg.From("check_name_select")) {
         RefreshUpdateButton();
+    } else if (msg.Is(notify::kSelectChanged) && msg.From("start_at_login_check")) {
+        OnStartAtLoginChanged(msg.wParam != 0);
     } else if (msg.Is(notify::kClick)) {
         if (msg.From("closebtn") || msg.From("laterbtn")) {
             Close(0);

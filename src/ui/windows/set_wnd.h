@@ -41,6 +41,8 @@ private:
     void OnWindowInit();
     void OnUpdateStatusMessage(qintptr wParam, qintptr lParam);
     void RefreshUpdateButton();
+    // The login-start check was switched by the user.
+    void OnStartAtLoginChanged(bool on);
 
     QPointer<CWindowBase> main_;
     int languageIndex_ = 0;

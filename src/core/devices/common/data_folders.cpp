@@ -18,15 +18,8 @@ fs::path XdgDataHome() {
     return fs::path(home && *home ? home : ".") / ".local" / "share";
 }
 
-fs::path ProgramFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return fs::path(".");
-    return exe.parent_path();
-}
-
 DataRoots DataRoots::ForCurrentUser() {
-    return DataRoots{XdgDataHome() / kProductFolderName, ProgramFolder() / kDefaultDataFolderName};
+    return DataRoots{XdgDataHome() / kProductFolderName, platform::ProgramDataFolder() / kDefaultDataFolderName};
 }
 
 fs::path EnsureDeviceDataFolder(const fs::path& userDataRoot, std::string_view kindWord) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/platform/install_layout.h"
 #include "core/platform/product.h"
 
 namespace pinecrest::devices {
@@ -13,15 +14,14 @@ inline constexpr std::string_view kDefaultDataFolderName = "DefaultData";
 
 // $XDG_DATA_HOME, or ~/.local/share when it is unset or not absolute.
 std::filesystem::path XdgDataHome();
-// The folder holding the running executable ("." when it cannot be found).
-std::filesystem::path ProgramFolder();
+using platform::ProgramFolder;
 
 // The roots a device works from. Tests point both at scratch folders.
 struct DataRoots {
     std::filesystem::path userDataRoot;     // the product's folder in the user data directory
     std::filesystem::path defaultDataRoot;  // the installed "DefaultData" folder
 
-    static DataRoots ForCurrentUser();  // XdgDataHome()/product, ProgramFolder()/DefaultData
+    static DataRoots ForCurrentUser();  // XdgDataHome()/product, the program data folder/DefaultData
 };
 
 // userDataRoot / kindWord, created (with its parents) when missing. An empty
