@@ -3,25 +3,71 @@
 #include <cstdio>
 #include <ostream>
 
-#include "cli/device_listing.h"
 #include "cli/device_info.h"
+#include "cli/device_listing.h"
+#include "cli/device_session.h"
+#include "cli/running_application.h"
 #include "cli/simulated_devices.h"
+#include "cli/verbs.h"
+#include "core/devices/common/data_folders.h"
 
 namespace pinecrest::cli {
 
 namespace {
 
 void PrintUsage(std::ostream& err) {
-    err << "usage: pinecrestctl [--simulate | --auto] <command>\n"
+    err << "usage: pinecrestctl [--simulate | --auto] [--json] <command>\n"
            "\n"
-           "commands:\n"
-           "  list                 detected interfaces and devices\n"
-           "  info <device>        read and print a device's information block\n"
-           "                       (device: keyboard, mouse, mousepad, headset)\n"
+           "commands (device: keyboard, mouse, mousepad, headset):\n"
+           "  list                              detected interfaces and devices\n"
+           "  info <device>                     read and print a device's information block\n"
+           "  profiles <device>                 the device's profiles (* the selected one)\n"
+           "  profiles <device> switch N        select profile N and write it to the device\n"
+           "  profiles <device> export FILE     save the selected profile to FILE\n"
+           "  profiles <device> import FILE     add the profile in FILE\n"
+           "  profiles <device> reset           the selected profile back to its defaults\n"
+           "  dpi <mouse> [stage N] [set DPI]   show the DPI stages, make stage N active, set a DPI\n"
+           "  macros <device>                   the device's macros\n"
+           "  macros <device> export NAME FILE  save macro NAME to FILE\n"
+           "  macros <device> import FILE       add the macro in FILE\n"
            "\n"
            "options:\n"
            "  --simulate           use the built-in simulated devices\n"
-           "  --auto               real devices when one is present, else simulated\n";
+           "  --auto               real devices when one is present, else simulated\n"
+           "  --json               read commands print JSON\n"
+           "\n"
+           "Profiles and macros are the application's own (the same files). While the\n"
+           "application runs it holds the real devices: commands that change something\n"
+           "then stop with exit code 4 and leave everything as it was.\n";
+}
+
+bool IsDeviceVerb(const std::string& command) {
+    return command == "profiles" || command == "dpi" || command == "macros";
+}
+
+int RunDeviceVerb(const CliOptions& options, const std::shared_ptr<hid::IHidBackend>& backend, std::ostream& out,
+                  std::ostream& err) {
+    const auto family = ParseFamilyName(options.args.at(0));
+    if (!family) {
+        err << "pinecrestctl: unknown device \"" << options.args[0] << "\" (keyboard, mouse, mousepad or headset)\n";
+        return kExitUsage;
+    }
+    if (options.backend != BackendChoice::Simulated && !VerbOnlyReads(options.command, options.args)) {
+        if (const auto pid = RunningApplicationPid()) {
+            err << "pinecrestctl: the application is running (process " << *pid
+                << ") and holds the devices; make the change on its pages, or end it from its tray menu first\n";
+            return kExitApplicationRunning;
+        }
+    }
+    int code = kExitOk;
+    std::unique_ptr<DeviceSession> session =
+        DeviceSession::Open(backend, *family, devices::DataRoots::ForCurrentUser(), err, code);
+    if (!session) return code;
+    const std::vector<std::string> rest(options.args.begin() + 1, options.args.end());
+    VerbContext context{*session, rest, options.json, out, err};
+    if (options.command == "profiles") return RunProfilesVerb(context);
+    if (options.command == "dpi") return RunDpiVerb(context);
+    return RunMacrosVerb(context);
 }
 
 }  // namespace
@@ -33,6 +79,8 @@ bool ParseArguments(const std::vector<std::string>& argv, CliOptions& options, s
             options.backend = BackendChoice::Simulated;
         } else if (a == "--auto") {
             options.backend = BackendChoice::Auto;
+        } else if (a == "--json") {
+            options.json = true;
         } else if (a == "-h" || a == "--help") {
             // Asked for, the usage is the answer, not an error.
             options.help = true;
@@ -49,9 +97,10 @@ bool ParseArguments(const std::vector<std::string>& argv, CliOptions& options, s
     }
     if (options.command == "list" && options.args.empty()) return true;
     if (options.command == "info" && options.args.size() == 1) return true;
+    if (IsDeviceVerb(options.command) && !options.args.empty()) return true;
     if (options.command.empty()) {
         err << "pinecrestctl: no command given\n";
-    } else if (options.command != "list" && options.command != "info") {
+    } else if (options.command != "list" && options.command != "info" && !IsDeviceVerb(options.command)) {
         err << "pinecrestctl: unknown command " << options.command << "\n";
     } else {
         err << "pinecrestctl: wrong arguments for " << options.command << "\n";
@@ -68,6 +117,7 @@ int RunCommand(const CliOptions& options, const std::shared_ptr<hid::IHidBackend
     }
     if (options.command == "list") return ListDevices(backend, out, err);
     if (options.command == "info") return PrintDeviceInfo(backend, options.args.at(0), out, err);
+    if (IsDeviceVerb(options.command)) return RunDeviceVerb(options, backend, out, err);
     return kExitUsage;
 }
 
@@ -85,6 +135,7 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
             if (!AnySupportedDevicePresent(backend)) {
                 err << "No supported device found; using the simulated devices.\n";
                 backend = MakeSimulatedDevices();
+                options.backend = BackendChoice::Simulated;
             }
             break;
     }

@@ -14,9 +14,10 @@ enum class BackendChoice { System, Simulated, Auto };
 
 struct CliOptions {
     BackendChoice backend = BackendChoice::System;
-    std::string command;            // "list", "info"
-    std::vector<std::string> args;  // command arguments
+    std::string command;            // "list", "info", "profiles", "dpi", "macros"
+    std::vector<std::string> args;  // command arguments (the device first)
     bool help = false;              // -h / --help: the usage on standard output, exit 0
+    bool json = false;              // --json: read verbs print one JSON document
 };
 
 // Exit codes.
@@ -25,6 +26,7 @@ inline constexpr int kExitUsage = 64;
 inline constexpr int kExitNoDevice = 1;
 inline constexpr int kExitCannotOpen = 2;
 inline constexpr int kExitDeviceError = 3;
+inline constexpr int kExitApplicationRunning = 4;  // the running application holds the devices
 
 // Parses argv; on error prints usage to `err` and returns false.
 bool ParseArguments(const std::vector<std::string>& argv, CliOptions& options, std::ostream& err);

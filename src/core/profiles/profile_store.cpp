@@ -227,7 +227,25 @@ bool ProfileStore::CopyProfile() {
 bool ProfileStore::CanImport(const fs::path& source) const {
     const Json::Value document = jsonFile_.ReadJson(source);
     return document.isObject() && !json::Peek(document, "profilename").isNull() &&
-           !json::Peek(document, "profileUUID").isNull();
+           !json::Peek(document, "profileUUID").isNull() && IsOfThisFamily(document);
+}
+
+bool ProfileStore::IsOfThisFamily(const Json::Value& document) const {
+    // The settings only some families keep under "Device"[0]. A profile that
+    // carries one this family's template lacks was made for another family:
+    // taken in, it would give this device another device's settings. Other
+    // unknown members (a newer program's additions) are let through.
+    static constexpr const char* kFamilySettings[] = {
+        "KeyList",    "CustomLightMode", "SystemStages",        "DPIStages",       "ReportStages",
+        "CorrectInfo", "EQHzValueInfo",  "CustomEQHzValueInfo", "CustomEQNameInfo", "SystemSetStages"};
+    const Json::Value templateDocument = ReadTemplate();
+    const Json::Value& known = json::Peek(json::Peek(templateDocument, "Device"), Json::ArrayIndex{0});
+    const Json::Value& settings = json::Peek(json::Peek(document, "Device"), Json::ArrayIndex{0});
+    if (!known.isObject() || !settings.isObject()) return true;  // nothing to compare with
+    for (const char* member : kFamilySettings) {
+        if (settings.isMember(member) && !known.isMember(member)) return false;
+    }
+    return true;
 }
 
 bool ProfileStore::ImportProfile(const fs::path& source) {

@@ -47,7 +47,8 @@ public:
     bool AddProfile();
     // Adds a copy of the selected profile named "<name> copy".
     bool CopyProfile();
-    // True when `source` is a profile document that ImportProfile accepts.
+    // True when `source` is a profile document of this family that
+    // ImportProfile accepts.
     bool CanImport(const std::filesystem::path& source) const;
     // Adds the document at `source` named after its file title.
     bool ImportProfile(const std::filesystem::path& source);
@@ -90,6 +91,9 @@ private:
     // Appends an entry named `name` and writes `document` as its file.
     bool AppendProfile(List& list, const std::string& name, Json::Value document, bool recordAsSelected);
     Json::Value ReadTemplate() const;
+    // False when the document's device settings hold members the family's
+    // template lacks (another family's profile).
+    bool IsOfThisFamily(const Json::Value& document) const;
 
     std::filesystem::path deviceFolder_;
     std::filesystem::path templatePath_;

@@ -8,10 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/detection/device_tables.h"
-#include "core/devices/headset/headset_device.h"
-#include "core/devices/keyboard/keyboard_device.h"
-#include "core/devices/mouse/mouse_device.h"
-#include "core/devices/mouse_pad/mouse_pad_device.h"
+#include "core/devices/device_factory.h"
 #include "core/features/device_list/connection_decisions.h"
 #include "ui/device_list/device_operations.h"
 #include "ui/pages/profile/routes/routes_profile.h"
@@ -41,16 +38,6 @@ dl::InterfaceForm FormOfType(uint16_t type) {
 }
 
 bool Usable(const PresenceEntry& entry) { return entry.present && !entry.path.empty(); }
-
-std::unique_ptr<CUlviraUSBDevice> MakeDevice(devices::Family family, const devices::DeviceEnvironment& environment) {
-    switch (family) {
-        case devices::Family::Keyboard: return std::make_unique<devices::CUlviraKeyboardDevice>(environment);
-        case devices::Family::Mouse: return std::make_unique<devices::CUlviraMouseDevice>(environment);
-        case devices::Family::MousePad: return std::make_unique<devices::CUlviraMousePadDevice>(environment);
-        case devices::Family::Headset: return std::make_unique<devices::CUlviraHS6533Device>(environment);
-    }
-    return nullptr;
-}
 
 QStackedWidget* EnsureStack(CWindowBase& window, const QString& name, const char* parentName, bool atTop) {
     if (auto* stack = window.FindControl<QStackedWidget>(name)) return stack;
@@ -318,7 +305,7 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
 
     auto slot = std::make_unique<Slot>();
     slot->familyRow = r;
-    slot->device = MakeDevice(family.family, environment_);
+    slot->device = devices::MakeDevice(family.family, environment_);
     if (!slot->device) return -1;
     slot->bridge = std::make_unique<ObserverBridge>(*this, *slot->device);
     slot->device->SetObserver(slot->bridge.get());

@@ -131,6 +131,31 @@ TEST_F(ProfileStoreTest, ImportNamesAfterTheFileTitleAndNumbersClashes) {
     EXPECT_TRUE(IsTimeStampId(imported["profileUUID"].asString()));
 }
 
+TEST_F(ProfileStoreTest, AnotherFamilysProfileIsNotImported) {
+    WriteList({"A"});
+    store.InitProfilePage();
+    const std::string before = TempFolder::ReadText(folder / "ProfileList.ini");
+    // The template knows equaliser names but no DPI stages or key list.
+    struct Case {
+        const char* member;
+        bool accepted;
+    };
+    for (const Case c : {Case{"DPIStages", false}, Case{"KeyList", false}, Case{"CustomEQNameInfo", true},
+                         Case{"SomethingNewer", true}}) {
+        Json::Value doc;
+        doc["profilename"] = "P";
+        doc["profileUUID"] = "2024_01_01_00_00_00_000";
+        doc["Device"][0]["LightInfo"]["Light"] = 1;
+        doc["Device"][0][c.member] = Json::arrayValue;
+        ASSERT_TRUE(json.WriteJson(dir / "in.json", doc));
+        EXPECT_EQ(store.CanImport(dir / "in.json"), c.accepted) << c.member;
+        if (!c.accepted) {
+            EXPECT_FALSE(store.ImportProfile(dir / "in.json")) << c.member;
+            EXPECT_EQ(TempFolder::ReadText(folder / "ProfileList.ini"), before);
+        }
+    }
+}
+
 TEST_F(ProfileStoreTest, ImportOfAFileThatIsNotAProfileChangesNothing) {
     WriteList({"A"});
     store.InitProfilePage();
