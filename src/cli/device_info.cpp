@@ -28,6 +28,16 @@ std::optional<detection::Family> ParseFamilyName(const std::string& name) {
     return std::nullopt;
 }
 
+const char* FamilyName(detection::Family family) {
+    switch (family) {
+        case detection::Family::Keyboard: return "keyboard";
+        case detection::Family::Mouse: return "mouse";
+        case detection::Family::MousePad: return "mousepad";
+        case detection::Family::Headset: return "headset";
+    }
+    return "device";
+}
+
 std::string OpenFailureHint(const std::string& path) {
     // Real paths end in the hidraw node ("...#/dev/hidraw3").
     const auto hash = path.rfind('#');

@@ -11,6 +11,8 @@ namespace pinecrest::cli {
 
 // "keyboard", "mouse", "mousepad"/"pad", "headset"/"hd" (any case).
 std::optional<detection::Family> ParseFamilyName(const std::string& name);
+// The name the tool's commands use for a family ("keyboard", "mousepad", ...).
+const char* FamilyName(detection::Family family);
 
 // "info <device>": opens the device's command channel and prints its
 // information block.

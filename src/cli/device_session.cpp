@@ -6,7 +6,6 @@
 #include "cli/device_info.h"
 #include "cli/device_listing.h"
 #include "core/detection/interface_presence.h"
-#include "core/devices/common/family_traits.h"
 #include "core/devices/device_factory.h"
 
 namespace pinecrest::cli {
@@ -35,7 +34,7 @@ std::optional<FoundInterface> FindVendorInterface(const std::shared_ptr<hid::IHi
 std::unique_ptr<DeviceSession> DeviceSession::Open(const std::shared_ptr<hid::IHidBackend>& backend,
                                                    detection::Family family, const devices::DataRoots& roots,
                                                    std::ostream& err, int& exitCode) {
-    const std::string_view kind = devices::TraitsOf(family).kindWord;
+    const std::string_view kind = FamilyName(family);
     bool listed = false;
     const std::optional<FoundInterface> found = FindVendorInterface(backend, family, listed);
     if (!listed) {
@@ -73,6 +72,6 @@ std::unique_ptr<DeviceSession> DeviceSession::Open(const std::shared_ptr<hid::IH
 // The driver's destructor closes the interfaces and stops its threads.
 DeviceSession::~DeviceSession() = default;
 
-std::string DeviceSession::Name() const { return std::string(devices::TraitsOf(device_->GetFamily()).kindWord); }
+std::string DeviceSession::Name() const { return FamilyName(device_->GetFamily()); }
 
 }  // namespace pinecrest::cli

@@ -34,7 +34,7 @@ public:
     DeviceSession& operator=(const DeviceSession&) = delete;
 
     devices::CUlviraUSBDevice& Device() { return *device_; }
-    // The family's kind word ("keyboard", "mouse", ...).
+    // The tool's name of the family ("keyboard", "mousepad", ...).
     std::string Name() const;
 
 private:

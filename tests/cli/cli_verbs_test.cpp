@@ -1,0 +1,179 @@
+// The device verbs on the simulated bus: after every write verb the simulated
+// firmware holds what the verb says, every read verb's JSON is checked, and
+// bad input changes nothing.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <json/reader.h>
+
+#include "cli/cli_app.h"
+#include "cli/running_application.h"
+#include "sim/command_packet.h"
+#include "sim/sim_hid_bus.h"
+
+namespace pinecrest::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct VerbRun {
+    int code;
+    std::string out, err;
+};
+
+class CliVerbsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch_ = fs::temp_directory_path() / ("cli_verbs_" + std::to_string(::getpid()));
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+        // The tool keeps the application's files: here, a scratch home.
+        setenv("XDG_DATA_HOME", (scratch_ / "data").c_str(), 1);
+        setenv("TMPDIR", scratch_.c_str(), 1);
+        setenv("PINECREST_INSTANCE_NAME", "cli-verbs-test", 1);
+        bus_ = std::make_shared<sim::SimHidBus>();
+        keyboard_ = bus_->Plug(sim::SimDeviceKind::KeyboardWired);
+        mouse_ = bus_->Plug(sim::SimDeviceKind::MouseWired);
+    }
+    void TearDown() override {
+        bus_.reset();
+        fs::remove_all(scratch_);
+        unsetenv("TMPDIR");
+    }
+
+    // Parsed like the command line; `simulated` as --simulate would leave it.
+    VerbRun RunVerb(std::vector<std::string> argv, bool simulated = true) {
+        std::ostringstream out, err;
+        CliOptions options;
+        if (!ParseArguments(argv, options, err)) return {kExitUsage, out.str(), err.str()};
+        options.backend = simulated ? BackendChoice::Simulated : BackendChoice::System;
+        const int code = RunCommand(options, bus_, out, err);
+        return {code, out.str(), err.str()};
+    }
+    Json::Value ReadJson(std::vector<std::string> argv) {
+        argv.insert(argv.begin(), "--json");
+        const VerbRun r = RunVerb(argv);
+        EXPECT_EQ(r.code, kExitOk) << r.err;
+        Json::Value doc;
+        std::istringstream in(r.out);
+        std::string errors;
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, &errors)) << r.out;
+        return doc;
+    }
+    uint32_t SettingsWrites(sim::SimDeviceId id) const {
+        return bus_->Firmware(id)->CommandCount(sim::command::kWriteParams);
+    }
+
+    fs::path scratch_;
+    std::shared_ptr<sim::SimHidBus> bus_;
+    sim::SimDeviceId keyboard_{}, mouse_{};
+};
+
+TEST_F(CliVerbsTest, ProfilesListExportImportAndSwitchReachTheDevice) {
+    Json::Value list = ReadJson({"profiles", "keyboard"});
+    ASSERT_EQ(list["profiles"].size(), 1u);
+    EXPECT_EQ(list["selected"].asInt(), 1);
+    EXPECT_EQ(list["device"].asString(), "keyboard");
+
+    const fs::path exported = scratch_ / "Game.json";
+    ASSERT_EQ(RunVerb({"profiles", "keyboard", "export", exported.string()}).code, kExitOk);
+    ASSERT_TRUE(fs::exists(exported));
+    // A keyboard profile is no mouse profile: refused, the mouse keeps one.
+    const VerbRun wrongFamily = RunVerb({"profiles", "mouse", "import", exported.string()});
+    EXPECT_EQ(wrongFamily.code, kExitUsage);
+    EXPECT_NE(wrongFamily.err.find("is not a mouse profile"), std::string::npos) << wrongFamily.err;
+    EXPECT_EQ(ReadJson({"profiles", "mouse"})["profiles"].size(), 1u);
+
+    ASSERT_EQ(RunVerb({"profiles", "keyboard", "import", exported.string()}).code, kExitOk);
+    list = ReadJson({"profiles", "keyboard"});
+    ASSERT_EQ(list["profiles"].size(), 2u);
+    EXPECT_EQ(list["profiles"][1]["name"].asString(), "Game");
+
+    const uint32_t before = SettingsWrites(keyboard_);
+    const VerbRun switched = RunVerb({"profiles", "keyboard", "switch", "2"});
+    ASSERT_EQ(switched.code, kExitOk) << switched.err;
+    EXPECT_GT(SettingsWrites(keyboard_), before);
+    EXPECT_EQ(ReadJson({"profiles", "keyboard"})["selected"].asInt(), 2);
+}
+
+TEST_F(CliVerbsTest, DpiStageAndValueAreWrittenToTheMouse) {
+    const VerbRun r = RunVerb({"dpi", "mouse", "stage", "3", "set", "1600"});
+    ASSERT_EQ(r.code, kExitOk) << r.err;
+    const std::vector<uint8_t> block = bus_->Firmware(mouse_)->Parameters();
+    ASSERT_GT(block.size(), 12u);
+    EXPECT_EQ(block[12], 2) << "the third stage is the active one on the mouse";
+
+    const Json::Value dpi = ReadJson({"dpi", "mouse"});
+    EXPECT_EQ(dpi["active"].asInt(), 3);
+    ASSERT_EQ(dpi["stages"].size(), 5u);
+    EXPECT_EQ(dpi["stages"][2]["dpi"].asInt(), 1600);
+    EXPECT_TRUE(dpi["stages"][2]["enabled"].asBool());
+}
+
+TEST_F(CliVerbsTest, BadInputIsOneLineAndWritesNothing) {
+    struct Case {
+        std::vector<std::string> argv;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"profiles", "toaster"}, kExitUsage, "unknown device"},
+        {{"profiles", "keyboard", "switch", "9"}, kExitUsage, "no profile 9"},
+        {{"profiles", "keyboard", "switch", "1x"}, kExitUsage, "no profile 1x"},
+        {{"profiles", "keyboard", "import", "/nonexistent/file.json"}, kExitUsage, "cannot read"},
+        {{"profiles", "keyboard", "rename"}, kExitUsage, "expected"},
+        {{"dpi", "mouse", "set", "99999"}, kExitUsage, "is not a DPI this mouse has"},
+        {{"dpi", "mouse", "stage", "0"}, kExitUsage, "no stage 0"},
+        {{"dpi", "mouse", "stage"}, kExitUsage, "needs a value"},
+        {{"dpi", "keyboard"}, kExitUsage, "has no DPI stages"},
+        {{"macros", "keyboard", "export", "Missing", "x.mac"}, kExitUsage, "has no macro"},
+        {{"macros", "mousepad"}, kExitNoDevice, "no mousepad found"},
+    };
+    const uint32_t keyboardWrites = SettingsWrites(keyboard_);
+    const uint32_t mouseWrites = SettingsWrites(mouse_);
+    for (const Case& c : cases) {
+        const VerbRun r = RunVerb(c.argv);
+        EXPECT_EQ(r.code, c.code) << ::testing::PrintToString(c.argv);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(SettingsWrites(keyboard_), keyboardWrites);
+    EXPECT_EQ(SettingsWrites(mouse_), mouseWrites);
+}
+
+TEST_F(CliVerbsTest, MacrosListsAndRefusesAFileThatIsNoMacro) {
+    const Json::Value macros = ReadJson({"macros", "keyboard"});
+    EXPECT_TRUE(macros["macros"].isArray());
+    EXPECT_EQ(macros["macros"].size(), 0u);
+    const fs::path junk = scratch_ / "junk.mac";
+    std::ofstream(junk) << "not a macro";
+    EXPECT_EQ(RunVerb({"macros", "keyboard", "import", junk.string()}).code, kExitUsage);
+    EXPECT_EQ(ReadJson({"macros", "keyboard"})["macros"].size(), 0u);
+}
+
+TEST_F(CliVerbsTest, WhileTheApplicationRunsOnlyReadsGoToRealDevices) {
+    // The application's single-instance lock, held by a live process (this one).
+    std::ofstream(ApplicationLockPath()) << ::getpid() << "\npinecrest\nhost\n";
+    ASSERT_TRUE(RunningApplicationPid().has_value());
+
+    const uint32_t before = SettingsWrites(mouse_);
+    const VerbRun write = RunVerb({"dpi", "mouse", "stage", "2"}, /*simulated=*/false);
+    EXPECT_EQ(write.code, kExitApplicationRunning);
+    EXPECT_NE(write.err.find("application is running"), std::string::npos) << write.err;
+    EXPECT_EQ(SettingsWrites(mouse_), before);
+    EXPECT_EQ(RunVerb({"dpi", "mouse"}, /*simulated=*/false).code, kExitOk);
+
+    // A lock left by a process that is gone does not count.
+    std::ofstream(ApplicationLockPath()) << 999999999 << "\n";
+    EXPECT_FALSE(RunningApplicationPid().has_value());
+}
+
+}  // namespace
+}  // namespace pinecrest::cli
