@@ -61,7 +61,7 @@ TEST_F(ScreenshotTest, MainSettingsColourPickerAndMessageBoxAtBothScales) {
                                     {QStringLiteral("Pinecrest Mouse"), QStringLiteral("2.10"), QStringLiteral("2.10"),
                                      true, 0}});
         settings->SetUpdateStatus(1);
-        Save(settings, QStringLiteral("settings_window") + suffix, QSize(630, 500) * dpi / 96);
+        Save(settings, QStringLiteral("settings_window") + suffix, QSize(630, 540) * dpi / 96);
         settings->Close(0);
 
         CColorSelectWnd picker(&main);
