@@ -142,7 +142,8 @@ def page(root_items):
                               stretch='0,1,0')) +
             '<customwidgets><customwidget><class>DeviceKeyButton</class><extends>QAbstractButton</extends></customwidget>'
             '<customwidget><class>SelectPanel</class><extends>QWidget</extends></customwidget>'
-            '<customwidget><class>DeviceProfile</class><extends>QWidget</extends></customwidget></customwidgets>'
+            '<customwidget><class>DeviceProfile</class><extends>QWidget</extends></customwidget>'
+            '<customwidget><class>RecoilPlot</class><extends>QWidget</extends></customwidget></customwidgets>'
             '</ui>\n')
 
 def profile_item():
@@ -372,10 +373,66 @@ def mouse_layout():
     pic = picture('mouse_device_key_light', 'images/devices/mouse.svg', width, height, buttons)
     key_function = stacked('device_key_function_switch', [
         placeholder('lighting_page', 'page_lighting_placeholder'), key_page(),
-        placeholder('key_function_page_2', 'page_placeholder')])
+        recoil_page()])
     function = stacked('device_function_switch', [key_function, placeholder('macro_page', 'page_macro_placeholder'),
                                                   dpi_page(), system_mouse()])
     return page([profile_item(), pic, function]), (width, height)
+
+# ---------------------------------------------------------- recoil page --
+def recoil_page():
+    # The mouse's four recoil patterns: which one (gun), its steps, the
+    # selected step's values, and the path the cursor is pulled along.
+    def button(name, text_id):
+        return widget('QPushButton', name, [prop('textId', string(text_id), stdset=False),
+                                            prop('text', string(text_id)),
+                                            prop('accessibleName', string(text_id))])
+    guns = row('shoot_gun_row', [label('shoot_gun_label', 'recoil_pattern_text'),
+                                 button('bullet_selected_prev', 'recoil_prev_text')] +
+               [option('QRadioButton', f'shoot_gun_op_{i}', f'gun_{i + 1}_txt') for i in range(4)] +
+               [button('bullet_selected_next', 'recoil_next_text')])
+    steps = widget('QListWidget', 'bullet_list', [
+        prop('accessibleName', string('recoil_steps_text')),
+        prop('minimumSize', '<size><width>170</width><height>120</height></size>'),
+        prop('maximumSize', '<size><width>200</width><height>150</height></size>')])
+    step_buttons = row('bullet_step_buttons', [button('bullet_insert_btn', 'recoil_insert_text'),
+                                               button('bullet_delete_btn', 'recoil_delete_text')], spacing=6)
+    list_column = widget('QWidget', 'bullet_list_column', layout=box('QVBoxLayout', 'bullet_list_column', [
+        label('bullet_list_label', 'recoil_steps_text'), steps, step_buttons], (0, 0, 0, 0), 6))
+    # Where "Insert step" puts the new step.
+    insert_place = widget('QWidget', 'bullet_insert_column', layout=box('QVBoxLayout', 'bullet_insert_column', [
+        label('bullet_insert_label', 'recoil_insert_text')] + [
+        option('QRadioButton', f'mouse_device_seting_option_{i}', t) for i, t in
+        enumerate(['recoil_insert_after', 'recoil_insert_before', 'recoil_insert_end'])], (0, 6, 0, 0), 4))
+    editor = widget('QWidget', 'bullet_editor', layout=box('QVBoxLayout', 'bullet_editor', [
+        label('bullet_editor_label', 'recoil_step_text', 'section'),
+        row('bullet_x_row', [option('QCheckBox', 'bullet_x_check', 'recoil_move_x_text'),
+                             named_edit('bullet_x_eidt', 'recoil_move_x_text', 60)], spacing=6),
+        row('bullet_y_row', [option('QCheckBox', 'bullet_y_check', 'recoil_move_y_text'),
+                             named_edit('bullet_y_eidt', 'recoil_move_y_text', 60)], spacing=6),
+        row('bullet_delay_row', [label('bullet_delay_label', 'recoil_delay_text'),
+                                 named_edit('bullet_delay_eidt', 'recoil_delay_text', 60)], spacing=6),
+        insert_place, spacer(False)], (0, 0, 0, 0), 4))
+    plot = widget('RecoilPlot', 'recoil_plot', [
+        prop('minimumSize', '<size><width>200</width><height>120</height></size>'),
+        prop('maximumSize', '<size><width>16777215</width><height>190</height></size>'),
+        prop('sizePolicy', '<sizepolicy hsizetype="Expanding" vsizetype="Preferred">'
+                           '<horstretch>1</horstretch><verstretch>0</verstretch></sizepolicy>')])
+    plot_options = row('bullet_plot_row', [label('bullet_plot_label', 'recoil_plot_text')] +
+                       [option('QRadioButton', f'bullet_op_{i}', t) for i, t in
+                        enumerate(['recoil_plot_one', 'recoil_plot_all'])], spacing=6)
+    plot_column = widget('QWidget', 'recoil_plot_column', [
+        prop('sizePolicy', '<sizepolicy hsizetype="Expanding" vsizetype="Preferred">'
+                           '<horstretch>1</horstretch><verstretch>0</verstretch></sizepolicy>')],
+        layout=box('QVBoxLayout', 'recoil_plot_column', [plot_options, plot], (0, 0, 0, 0), 4))
+    body = widget('QWidget', 'recoil_body', layout=box('QHBoxLayout', 'recoil_body', [
+        list_column, editor, plot_column], spacing=14))
+    files = row('shootdate_buttons_row', [button('shootdate_import_btn', 'recoil_import_text'),
+                                          button('shootdate_export_btn', 'recoil_export_text'),
+                                          button('shootdate_reset_btn', 'recoil_reset_text'),
+                                          button('shootdate_save_btn', 'recoil_save_text')])
+    card = titled('recoil_card', 'recoil_page_title', [guns, body, files])
+    return widget('QWidget', 'recoil_page', layout=box('QVBoxLayout', 'recoil_page', [card, spacer(False)],
+                                                       (0, 0, 0, 0), 10))
 
 def dpi_page():
     rows = []

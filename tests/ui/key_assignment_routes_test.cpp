@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
 
@@ -15,6 +16,7 @@
 #include "core/features/key_assignment/key_editor.h"
 #include "core/macros/macro_event.h"
 #include "core/macros/macro_store.h"
+#include "core/features/key_assignment/macro_names.h"
 #include "routes_fixture.h"
 #include "sim/command_firmware.h"
 #include "ui/pages/key_assignment/key_assignment_controls.h"
@@ -204,6 +206,76 @@ TEST_F(KeyAssignmentRoutes, TheMouseKeepsItsOnlyLeftButton) {
     Send(mouse.get(), "click", QStringLiteral("key_0"));
     EXPECT_EQ(host->notices, QStringList{QStringLiteral("message_text_6")});
     EXPECT_FALSE(editor->isVisibleTo(controls.get()));
+}
+
+// Flow after a factory reset: the editor goes, on a mouse its fields go back
+// to their start values, and nothing is left selected that a late apply
+// could write over the reset key list.
+TEST_F(KeyAssignmentRoutes, AResetHidesTheEditorAndForgetsTheKey) {
+    auto* fireInterval = Add<QLineEdit>(QLatin1String(kc::kFireInterval));
+    struct Case {
+        devices::CUlviraUSBDevice* device;
+        const char* key;
+        const char* intervalAfter;  // the mouse's editor starts over, the keyboard's keeps its fields
+    } cases[] = {{mouse.get(), "key_3", "50"}, {keyboard.get(), "key_30", "7"}};
+    for (const Case& c : cases) {
+        Send(c.device, "click", QLatin1String(c.key));
+        ASSERT_TRUE(editor->isVisibleTo(controls.get())) << c.key;
+        fireInterval->setText(QStringLiteral("7"));
+        const auto keys = c.device->GetKeyAssignments()->GetKeyList();
+
+        TNotifyUI msg;
+        RouteContext ctx{msg, *host, c.device, nullptr, SplitName{}, false};
+        ResetKeyEditor(ctx);
+        EXPECT_FALSE(editor->isVisibleTo(controls.get())) << c.key;
+        EXPECT_EQ(fireInterval->text(), QLatin1String(c.intervalAfter)) << c.key;
+        EXPECT_FALSE(save->isEnabled()) << c.key;
+        swingCount->setText(QStringLiteral("9"));
+        Send(c.device, "killfocus", QLatin1String(kc::kSwingCount));
+        EXPECT_EQ(c.device->GetKeyAssignments()->GetKeyList(), keys) << c.key;
+    }
+}
+
+// The macro page reports each change of the macro store; the key page's
+// list follows and its chosen macro stays on the same macro.
+TEST_F(KeyAssignmentRoutes, TheMacroListFollowsTheMacroStore) {
+    {
+        macros::MacroStore store(mouse->DataFolder());
+        store.LoadMacroList();
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(store.AddMacro().has_value());
+    }
+    MakeMouse();
+    ASSERT_EQ(mouse->NameLists().macroNames.size(), 3u);
+    auto* macro = Add<QComboBox>(QLatin1String(kc::kMacro));
+    Add<QComboBox>(QLatin1String(kc::kPlayMode));
+    Send(mouse.get(), "click", QStringLiteral("key_3"));
+    Choose(mouse.get(), ka::kind::kMacro);
+    macro->setCurrentIndex(2);
+    Send(mouse.get(), "itemselect", QLatin1String(kc::kMacro));
+    const QString chosen = macro->currentText();
+
+    TNotifyUI msg;
+    RouteContext ctx{msg, *host, mouse.get(), nullptr, SplitName{}, false};
+    ka::IMacroNameObserver* names = KeyPageMacroNames(ctx);
+    ASSERT_NE(names, nullptr);
+    names->RemoveMacroName(0);
+    names->RemoveMacroName(-1);
+    names->AddMacroName("added");
+    names->RenameMacroName(0, "renamed");
+    names->RenameMacroName(1, "");
+    ASSERT_EQ(macro->count(), 3);
+    EXPECT_EQ(macro->itemText(0), QStringLiteral("renamed"));
+    EXPECT_EQ(macro->itemText(2), QStringLiteral("added"));
+    EXPECT_EQ(macro->currentIndex(), 1);
+    EXPECT_EQ(macro->currentText(), chosen);
+
+    // The state goes with the page's editor (a device page is deleted when
+    // its device goes).
+    QPointer<QObject> state(dynamic_cast<QObject*>(names));
+    ASSERT_FALSE(state.isNull());
+    delete editor;
+    editor = nullptr;
+    EXPECT_TRUE(state.isNull());
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TEST_F(UiTest, EveryFunctionPageFitsTheMainWindowAtBothSizes) {
                                 {devices::Family::Mouse, "mouse", "key_Op_tab"},
                                 {devices::Family::Mouse, "mouse", "cursor_Op_tab"},
                                 {devices::Family::Mouse, "mouse", "system_Op_tab"},
+                                {devices::Family::Mouse, "mouse", "magic_Op_tab"},
                                 {devices::Family::MousePad, "mousepad", "deng_Op_tab"},
                                 {devices::Family::Headset, "headset", "deng_Op_tab"}};
     for (const QSize monitor : {QSize(1920, 1080), QSize(1366, 768)}) {
@@ -127,6 +128,13 @@ TEST_F(UiTest, EveryFunctionPageFitsTheMainWindowAtBothSizes) {
             ASSERT_NE(page, nullptr) << t.device;
             if (auto* tab = qobject_cast<QAbstractButton*>(page->FindSubControl(QLatin1String(t.tab)))) tab->click();
             ProcessEvents(100);
+            // The recoil page with a gun preset, so its step list and plot have something to show.
+            if (t.family == devices::Family::Mouse && QLatin1String(t.tab) == QLatin1String("magic_Op_tab")) {
+                auto* reset = qobject_cast<QAbstractButton*>(page->FindSubControl(QStringLiteral("shootdate_reset_btn")));
+                ASSERT_NE(reset, nullptr);
+                reset->click();
+                ProcessEvents(100);
+            }
             auto* scroll = qobject_cast<QScrollArea*>(page->FindSubControl(QStringLiteral("device_function_scroll")));
             ASSERT_NE(scroll, nullptr) << t.device;
             const QScrollBar* bar = scroll->verticalScrollBar();

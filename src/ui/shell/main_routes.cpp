@@ -11,7 +11,7 @@ struct PendingRoute {
     bool prefix;
 };
 
-// Lighting, macro, recoil and headset pages.
+// Lighting, macro and headset pages.
 constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::Click, "macro_btn_starredio", false},
     {NotifyType::Click, "macro_btn_stopredio", false},
@@ -26,12 +26,6 @@ constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::Click, "macro_btn_name_add", false},
     {NotifyType::Click, "macro_btn_name_sub", false},
     {NotifyType::Click, "macro_btn_name_edit", false},
-    {NotifyType::Click, "shootdate_save_btn", false},
-    {NotifyType::Click, "shootdate_reset_btn", false},
-    {NotifyType::Click, "shootdate_import_btn", false},
-    {NotifyType::Click, "shootdate_export_btn", false},
-    {NotifyType::Click, "bullet_selected_prev", false},
-    {NotifyType::Click, "bullet_selected_next", false},
     {NotifyType::Click, "custom_bright_color_btn", false},
     {NotifyType::Click, "custom_off_color_btn", false},
     {NotifyType::Click, "deng_same_mode", false},
@@ -47,11 +41,6 @@ constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::SelectChanged, "deng_7audiocolor_check", false},
     {NotifyType::SelectChanged, "audio_BkColor_check", false},
     {NotifyType::SelectChanged, "audio_FgColor_check", false},
-    {NotifyType::SelectChanged, "mouse_device_seting_option_", true},
-    {NotifyType::SelectChanged, "shoot_gun_op_", true},
-    {NotifyType::SelectChanged, "bullet_op_", true},
-    {NotifyType::SelectChanged, "bullet_x_check", false},
-    {NotifyType::SelectChanged, "bullet_y_check", false},
     {NotifyType::SelectChanged, "magic_option_", true},
     {NotifyType::SelectChanged, "magic_enable_option", false},
     {NotifyType::SelectChanged, "6533_eq_option_", true},
@@ -72,9 +61,6 @@ constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::KillFocus, "deng_audioedit_G", false},
     {NotifyType::KillFocus, "deng_audioedit_B", false},
     {NotifyType::KillFocus, "macro_delay", false},
-    {NotifyType::KillFocus, "bullet_x_eidt", false},
-    {NotifyType::KillFocus, "bullet_y_eidt", false},
-    {NotifyType::KillFocus, "bullet_delay_eidt", false},
     {NotifyType::ItemSelect, "light_combo_modeSelect", false},
     {NotifyType::ItemSelect, "light_combo_custommodeSelect", false},
     {NotifyType::ItemSelect, "light_combo_ZZCCmodeSelect", false},

@@ -20,7 +20,7 @@ constexpr std::array<FamilyTraits, 4> kTraits{{
      {"kb", "kb_device_name_text"}, FunctionTabs{FT::Lighting, FT::Keys, FT::Macros, FT::System}, 170, 170, false,
      kLightingFileBase, milliseconds(50), keycodes::CaptionFamily::Keyboard, true, true, true},
     {Family::Mouse, "mouse", 2, 1, "XML\\DeviceXml\\mousedevice.xml", kEntryLayout, kEntryGroup, kPowerSwitch,
-     {"ms", "ms_device_name_text"}, FunctionTabs{FT::Lighting, FT::Keys, FT::Macros, FT::System, FT::Dpi}, 15, 11, true,
+     {"ms", "ms_device_name_text"}, FunctionTabs{FT::Lighting, FT::Keys, FT::Macros, FT::System, FT::Dpi, FT::Magic}, 15, 11, true,
      kLightingFileBase, milliseconds(50), keycodes::CaptionFamily::Mouse, true, true, false},
     {Family::MousePad, "MousePad", 3, 2, "XML\\DeviceXml\\mousepaddevice.xml", kEntryLayout, kEntryGroup, kPowerSwitch,
      {"hard_mp", "hard_mp_device_name_text"}, FunctionTabs{FT::Lighting}, 15, 0, false, kLightingFileBase,

@@ -23,9 +23,15 @@ std::array<bool, kTabCount> VisibleTabs(int kind) {
             return only({T::Lighting, T::System});
         case 7:
             return only({T::Lighting, T::Voice, T::Magic, T::Virtual71});
+        case 2:
+            return only({T::Lighting, T::Keys, T::Macros, T::System, T::Dpi, T::Magic});
         default:
             return only({T::Lighting, T::Keys, T::Macros, T::System, T::Dpi});
     }
+}
+
+std::string_view TabTextIdFor(int kind, int tab) {
+    return kind == 2 && tab == static_cast<int>(FunctionTab::Magic) ? "tab_recoil_text" : "";
 }
 
 bool CanDelete(int selected, int count) { return selected >= 0 && count > 1; }

@@ -19,6 +19,10 @@ inline constexpr int kTabCount = 8;
 // headset's own tabs show on the headset only; an unknown kind shows the
 // mouse's set.
 std::array<bool, kTabCount> VisibleTabs(int kind);
+// Language id of tab `tab`'s caption on a family, or empty for the tab's
+// usual caption. The mouse's tab 7 opens its recoil patterns, not a voice
+// changer, and says so.
+std::string_view TabTextIdFor(int kind, int tab);
 
 // Delete needs a selection and leaves at least one profile.
 bool CanDelete(int selected, int count);

@@ -15,7 +15,7 @@ TEST(ProfilePageModel, EachFamilyShowsItsOwnTabs) {
     };
     const Case cases[] = {
         {1, "1111...."},  // keyboard: no DPI
-        {2, "11111..."},  // mouse
+        {2, "11111.1."},  // mouse: tab 7 is its recoil page
         {3, "1......."},  // pad: lighting only
         {4, "1..1...."},  // lighting and system
         {5, "1......."},
@@ -29,6 +29,12 @@ TEST(ProfilePageModel, EachFamilyShowsItsOwnTabs) {
         for (bool v : visible) shown += v ? '1' : '.';
         EXPECT_EQ(shown, c.tabs) << "kind " << c.kind;
     }
+}
+
+TEST(ProfilePageModel, OnlyTheMouseCallsTabSevenRecoil) {
+    EXPECT_EQ(TabTextIdFor(2, 7), "tab_recoil_text");
+    EXPECT_EQ(TabTextIdFor(7, 7), "");
+    EXPECT_EQ(TabTextIdFor(2, 5), "");
 }
 
 TEST(ProfilePageModel, DeleteKeepsOneProfileAndTransfersNeedASelection) {

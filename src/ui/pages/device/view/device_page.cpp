@@ -30,6 +30,7 @@
 #include "ui/kit/ui_trace.h"
 #include "ui/kit/window_base.h"
 #include "ui/pages/device/view/device_page_marks.h"
+#include "ui/pages/recoil/view/recoil_plot.h"
 
 namespace pinecrest::ui {
 namespace {
@@ -67,6 +68,7 @@ void RegisterDeviceControls() {
     auto& factory = ControlFactory::Instance();
     factory.RegistControl(CDeviceKeyButtonUI::ClassName(), [](QWidget* p) { return new CDeviceKeyButtonUI(p); });
     factory.RegistControl(CSelectPanelUI::ClassName(), [](QWidget* p) { return new CSelectPanelUI(p); });
+    factory.RegistControl(CRecoilPlotUI::ClassName(), [](QWidget* p) { return new CRecoilPlotUI(p); });
     factory.RegistControl(CCircleProgressUI::ClassName(), [](QWidget* p) { return new CCircleProgressUI(p); });
     factory.RegistControl(CAudioRecordUI::ClassName(), [](QWidget* p) { return new CAudioRecordUI(p); });
     factory.RegistControl(CHandImgSelectButtonUI::ClassName(), [](QWidget* p) { return new CHandImgSelectButtonUI(p); });

@@ -1,10 +1,11 @@
 #include "ui/pages/key_assignment/routes/routes_keys.h"
 
-#include <map>
+#include <functional>
 #include <memory>
 
 #include <QComboBox>
 #include <QPointer>
+#include <QSignalBlocker>
 
 #include "core/devices/common/capabilities.h"
 #include "core/devices/common/usb_device.h"
@@ -34,8 +35,85 @@ struct KeyPageState {
     ka::ActionButtons buttons;
 };
 
-// One state per device object; a device page shows one device's keys.
-using KeyPageStates = std::map<const devices::CUlviraUSBDevice*, KeyPageState>;
+QWidget* Control(RouteContext& ctx, const char* name) {
+    const QString n = QLatin1String(name);
+    if (ctx.page) {
+        if (QWidget* w = ctx.page->FindSubControl(n)) return w;
+    }
+    return ctx.host.FindControl(n);
+}
+
+// The page's state lives with its editor widget: when the device's page goes
+// (the device went away), its state goes too, and a page only ever edits its
+// own device's keys. It also keeps the page's macro list in step with the
+// macro store.
+class KeyPageHolder final : public QObject, public ka::IMacroNameObserver {
+public:
+    KeyPageHolder(QWidget* editor, const devices::CUlviraUSBDevice* device, std::function<QWidget*()> macroCombo)
+        : QObject(editor), device(device), macroCombo_(std::move(macroCombo)) {
+        macros.SetListener([this](ka::MacroNameList::Change change, int index, const std::string& name) {
+            Mirror(change, index, name);
+        });
+    }
+
+    void AddMacroName(std::string_view name) override { Track([&] { macros.AddMacroName(name); }); }
+    void RemoveMacroName(int index) override { Track([&] { macros.RemoveMacroName(index); }); }
+    void RenameMacroName(int index, std::string_view name) override {
+        Track([&] { macros.RenameMacroName(index, name); });
+    }
+
+    const devices::CUlviraUSBDevice* device;
+    KeyPageState state;
+    ka::MacroNameList macros;
+
+private:
+    // The editor's chosen macro follows its macro through the change.
+    template <class F>
+    void Track(F&& change) {
+        macros.Select(state.editor.macro);
+        change();
+        state.editor.macro = macros.Selected();
+        if (auto* combo = qobject_cast<QComboBox*>(macroCombo_())) {
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(state.editor.macro);
+        }
+    }
+    void Mirror(ka::MacroNameList::Change change, int index, const std::string& name) {
+        auto* combo = qobject_cast<QComboBox*>(macroCombo_());
+        if (!combo) return;
+        const QSignalBlocker block(combo);
+        switch (change) {
+            case ka::MacroNameList::Change::Added: combo->addItem(QString::fromStdString(name)); break;
+            case ka::MacroNameList::Change::Removed: combo->removeItem(index); break;
+            case ka::MacroNameList::Change::Renamed: combo->setItemText(index, QString::fromStdString(name)); break;
+        }
+    }
+    std::function<QWidget*()> macroCombo_;
+};
+
+// The state of the page the notification came from; made on first use with
+// the device's macro names (the page's start-up).
+KeyPageHolder* HolderOf(RouteContext& ctx) {
+    QWidget* editor = Control(ctx, kc::kEditor);
+    if (!editor || !ctx.device) return nullptr;
+    for (QObject* child : editor->children()) {
+        auto* holder = dynamic_cast<KeyPageHolder*>(child);
+        if (!holder) continue;
+        if (holder->device == ctx.device) return holder;
+        delete holder;  // another device object's: that one is gone
+        break;
+    }
+    QPointer<CDevicePageUI> page = ctx.page;
+    IRouteHost* host = &ctx.host;
+    auto* holder = new KeyPageHolder(editor, ctx.device, [page, host]() -> QWidget* {
+        if (page) {
+            if (QWidget* w = page->FindSubControl(QLatin1String(kc::kMacro))) return w;
+        }
+        return host->FindControl(QLatin1String(kc::kMacro));
+    });
+    holder->macros.Fill(ctx.device->NameLists().macroNames);
+    return holder;
+}
 
 std::string Translate(std::string_view id) {
     return Skin::Instance().Text(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))).toStdString();
@@ -112,7 +190,7 @@ void ShowMessage(IRouteHost& host, const ka::KeySaveResult& result) {
     host.ShowNotice(QString::fromStdString(result.macros.messageId));
 }
 
-void SaveToDevice(RouteContext& ctx, std::shared_ptr<KeyPageStates> states) {
+void SaveToDevice(RouteContext& ctx, KeyPageHolder* holder) {
     devices::CUlviraUSBDevice* device = ctx.device;
     devices::KeyAssignments* keys = device->GetKeyAssignments();
     if (!keys) return;
@@ -121,6 +199,7 @@ void SaveToDevice(RouteContext& ctx, std::shared_ptr<KeyPageStates> states) {
     QPointer<CDevicePageUI> page = ctx.page;
     IRouteHost* host = &ctx.host;
     KeyAssignmentView view = View(ctx);
+    QPointer<KeyPageHolder> state = holder;
     QObject* context = ctx.page ? static_cast<QObject*>(ctx.page) : ctx.msg.pSender.data();
     PostDeviceOperation(
         *device, context,
@@ -135,18 +214,18 @@ void SaveToDevice(RouteContext& ctx, std::shared_ptr<KeyPageStates> states) {
             }
             ShowMessage(*host, *result);
             if (result->macros.writeKeyTable && !result->Saved()) host->ShowNotice(QLatin1String(ka::kWriteFailedMessage));
-            KeyPageState& state = (*states)[device];
-            if (result->Saved()) state.buttons.OnSaved(result->macros);
-            view.SetActionButtonsEnabled(state.buttons.enabled);
+            if (!state) return;  // the page went meanwhile
+            if (result->Saved()) state->state.buttons.OnSaved(result->macros);
+            view.SetActionButtonsEnabled(state->state.buttons.enabled);
             if (page && result->Saved()) page->RefreshKeyMarks();
         });
 }
 
 // A key captured by the key edit: into the editor, then applied like any
 // other change.
-void OnCapturedKey(const std::shared_ptr<KeyPageStates>& states, devices::CUlviraUSBDevice* device, IRouteHost* host,
+void OnCapturedKey(KeyPageHolder& holder, devices::CUlviraUSBDevice* device, IRouteHost* host,
                    const QPointer<CDevicePageUI>& page, QWidget* edit, const keycodes::CapturedKey& key) {
-    KeyPageState& state = (*states)[device];
+    KeyPageState& state = holder.state;
     if (state.record.index < 0) return;
     if (!ka::CaptureKey(state.editor, state.record, key.makeCode, key.extended, Translate)) return;
     TNotifyUI msg;
@@ -160,7 +239,8 @@ void OnCapturedKey(const std::shared_ptr<KeyPageStates>& states, devices::CUlvir
     view.SetActionButtonsEnabled(state.buttons.enabled);
 }
 
-void SelectKey(RouteContext& ctx, const std::shared_ptr<KeyPageStates>& states, KeyPageState& state, int index) {
+void SelectKey(RouteContext& ctx, KeyPageHolder& holder, int index) {
+    KeyPageState& state = holder.state;
     devices::KeyAssignments* keys = ctx.device->GetKeyAssignments();
     if (!keys) return;
     const auto list = keys->GetKeyList();
@@ -175,7 +255,10 @@ void SelectKey(RouteContext& ctx, const std::shared_ptr<KeyPageStates>& states, 
     const auto& entry = list[static_cast<size_t>(index)];
     state.record = {index, entry.assignment, entry.defaultAssignment};
     KeyAssignmentView view = View(ctx);
+    // The device's list is the truth; the macro page's reports keep the two
+    // equal between selections, a reload of the device's lists may not.
     const auto& macroNames = ctx.device->NameLists().macroNames;
+    if (holder.macros.Names() != macroNames) holder.macros.Fill(macroNames);
     view.Fill(ModeOf(*ctx.device), macroNames);
     state.editor = view.Read(state.editor);
     ka::ShowAssignment(state.record, state.editor, macroNames.size(), Translate);
@@ -185,25 +268,52 @@ void SelectKey(RouteContext& ctx, const std::shared_ptr<KeyPageStates>& states, 
     if (QWidget* edit = ctx.page ? ctx.page->FindSubControl(QLatin1String(kc::kKeyText))
                                  : ctx.host.FindControl(QLatin1String(kc::kKeyText))) {
         QtKeyCapture::Of(edit)->SetListener(
-            [states, device = ctx.device, host = &ctx.host, page = QPointer<CDevicePageUI>(ctx.page),
-             edit = QPointer<QWidget>(edit)](const keycodes::CapturedKey& key) {
-                if (edit) OnCapturedKey(states, device, host, page, edit, key);
+            [holder = QPointer<KeyPageHolder>(&holder), device = ctx.device, host = &ctx.host,
+             page = QPointer<CDevicePageUI>(ctx.page), edit = QPointer<QWidget>(edit)](const keycodes::CapturedKey& key) {
+                if (edit && holder) OnCapturedKey(*holder, device, host, page, edit, key);
             });
     }
 }
 
 }  // namespace
 
+features::key_assignment::IMacroNameObserver* KeyPageMacroNames(RouteContext& ctx) {
+    if (!ctx.device || !ctx.device->GetKeyAssignments()) return nullptr;
+    return HolderOf(ctx);
+}
+
+void ResetKeyEditor(RouteContext& ctx) {
+    if (!ctx.device || !ctx.device->GetKeyAssignments()) return;
+    KeyPageHolder* holder = HolderOf(ctx);
+    if (!holder) return;
+    KeyPageState& state = holder->state;
+    KeyAssignmentView view = View(ctx);
+    // Fields not reset keep what they show, typed or not.
+    state.editor = view.Read(state.editor);
+    state.editor.visible = false;
+    if (ModeOf(*ctx.device) == ka::PageMode::Mouse) ka::ResetEditor(state.editor);
+    // Nothing is selected any more: a late capture or apply must not write
+    // the old key's record over the reset key list.
+    state.record = ka::KeyRecord{};
+    state.buttons.OnCancel();
+    view.Show(state.editor);
+    view.SetActionButtonsEnabled(state.buttons.enabled);
+    if (ctx.page) ctx.page->ClearKeyMarks();
+}
+
 void RegisterKeyAssignmentRoutes(PageRouter& router) {
-    auto states = std::make_shared<KeyPageStates>();
-    auto route = [&router, states](NotifyType type, const char* name, bool prefix,
-                                   std::function<void(RouteContext&, KeyPageState&)> handler) {
+    auto route = [&router](NotifyType type, const char* name, bool prefix,
+                           std::function<void(RouteContext&, KeyPageHolder&)> handler) {
         RouteOptions options;
         options.prefix = prefix;
-        router.RegisterRoute(type, QLatin1String(name), options, [states, handler](RouteContext& ctx) {
+        router.RegisterRoute(type, QLatin1String(name), options, [handler](RouteContext& ctx) {
             if (!ctx.device || !ctx.device->GetKeyAssignments()) return;
-            handler(ctx, (*states)[ctx.device]);
+            if (KeyPageHolder* holder = HolderOf(ctx)) handler(ctx, *holder);
         });
+    };
+    // Most routes need only the editor's state.
+    auto onState = [](std::function<void(RouteContext&, KeyPageState&)> f) {
+        return [f](RouteContext& ctx, KeyPageHolder& holder) { f(ctx, holder.state); };
     };
     auto applyAfter = [](RouteContext& ctx, KeyPageState& state) {
         KeyAssignmentView view = View(ctx);
@@ -211,44 +321,45 @@ void RegisterKeyAssignmentRoutes(PageRouter& router) {
         view.SetActionButtonsEnabled(state.buttons.enabled);
     };
 
-    route(NotifyType::ItemSelect, kc::kFunction, false, [applyAfter](RouteContext& ctx, KeyPageState& state) {
+    route(NotifyType::ItemSelect, kc::kFunction, false, onState([applyAfter](RouteContext& ctx, KeyPageState& state) {
         KeyAssignmentView view = View(ctx);
         state.editor = view.Read(state.editor);
         ka::SelectKind(state.editor, state.editor.kind);
         view.Show(state.editor);
         applyAfter(ctx, state);
-    });
-    route(NotifyType::ItemSelect, kc::kPlayMode, false, [applyAfter](RouteContext& ctx, KeyPageState& state) {
+    }));
+    route(NotifyType::ItemSelect, kc::kPlayMode, false, onState([applyAfter](RouteContext& ctx, KeyPageState& state) {
         KeyAssignmentView view = View(ctx);
         state.editor = view.Read(state.editor);
         state.editor.repeatVisible = state.editor.playMode == ka::kRepeatPlayItem;
         view.Show(state.editor);
         applyAfter(ctx, state);
-    });
+    }));
     for (const char* list : {kc::kMouseButton, kc::kSwingDirection, kc::kWheelDirection, kc::kDpi, kc::kMedia,
                              kc::kSystem, kc::kMacro, kc::kGun, kc::kShortcut})
-        route(NotifyType::ItemSelect, list, false, applyAfter);
-    route(NotifyType::SelectChanged, kc::kModifier, true, [applyAfter](RouteContext& ctx, KeyPageState& state) {
+        route(NotifyType::ItemSelect, list, false, onState(applyAfter));
+    route(NotifyType::SelectChanged, kc::kModifier, true, onState([applyAfter](RouteContext& ctx, KeyPageState& state) {
         // Only the option being checked counts; the one being cleared follows it.
         if (!ctx.numbered || ctx.msg.wParam == 0) return;
         state.editor.modifierOption = ctx.split.index;
         applyAfter(ctx, state);
-    });
+    }));
     for (const char* edit : {kc::kSwingCount, kc::kSwingDelay, kc::kSwingSpeed, kc::kWheelCount, kc::kWheelDelay,
                              kc::kWheelSpeed, kc::kFireInterval, kc::kFireCount, kc::kRepeatCount})
-        route(NotifyType::KillFocus, edit, false, applyAfter);
-    route(NotifyType::Click, kc::kApply, false, applyAfter);
-    route(NotifyType::KillFocus, kc::kKeyText, false, [](RouteContext& ctx, KeyPageState&) {
+        route(NotifyType::KillFocus, edit, false, onState(applyAfter));
+    route(NotifyType::Click, kc::kApply, false, onState(applyAfter));
+    route(NotifyType::KillFocus, kc::kKeyText, false, [](RouteContext& ctx, KeyPageHolder&) {
         if (ctx.msg.pSender) QtKeyCapture::Of(ctx.msg.pSender)->Stop();
     });
-    route(NotifyType::Click, kc::kCancel, false, [](RouteContext& ctx, KeyPageState& state) {
+    route(NotifyType::Click, kc::kCancel, false, onState([](RouteContext& ctx, KeyPageState& state) {
         KeyAssignmentView view = View(ctx);
         ka::ShowAssignment(state.record, state.editor, ctx.device->NameLists().macroNames.size(), Translate);
         view.Show(state.editor);
         state.buttons.OnCancel();
         view.SetActionButtonsEnabled(state.buttons.enabled);
-    });
-    route(NotifyType::Click, kc::kDefault, false, [states](RouteContext& ctx, KeyPageState& state) {
+    }));
+    route(NotifyType::Click, kc::kDefault, false, [](RouteContext& ctx, KeyPageHolder& holder) {
+        KeyPageState& state = holder.state;
         if (state.record.index < 0) return;
         KeyAssignmentView view = View(ctx);
         ka::KeyRecord shown = state.record;
@@ -258,21 +369,21 @@ void RegisterKeyAssignmentRoutes(PageRouter& router) {
         state.buttons.OnDefault();
         if (ModeOf(*ctx.device) == ka::PageMode::Keyboard) {
             Apply(ctx, state, view);
-            SaveToDevice(ctx, states);
+            SaveToDevice(ctx, &holder);
         }
         view.SetActionButtonsEnabled(state.buttons.enabled);
     });
     route(NotifyType::Click, kc::kSave, false,
-          [states](RouteContext& ctx, KeyPageState&) { SaveToDevice(ctx, states); });
+          [](RouteContext& ctx, KeyPageHolder& holder) { SaveToDevice(ctx, &holder); });
     // Last: the key pictures' numbered prefix must not take the page's own "key_…" names.
-    route(NotifyType::Click, "key_", true, [states](RouteContext& ctx, KeyPageState& state) {
+    route(NotifyType::Click, "key_", true, [](RouteContext& ctx, KeyPageHolder& holder) {
         if (!ctx.numbered) return;
         // The key pictures serve the lighting tab too; only the key tab edits keys.
         if (ctx.page) {
             const QWidget* keyPage = ctx.page->FindSubControl(QLatin1String(kc::kKeyPage));
             if (!keyPage || !keyPage->isVisibleTo(ctx.page)) return;
         }
-        SelectKey(ctx, states, state, ctx.split.index);
+        SelectKey(ctx, holder, ctx.split.index);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/devices/common/usb_device.h"
 #include "ui/pages/device/page_refresh.h"
+#include "ui/pages/key_assignment/routes/routes_keys.h"
 #include "ui/shell/page_router.h"
 #include "ui/pages/settings/view/show_settings.h"
 #include "ui/kit/notify_bridge.h"
@@ -167,6 +168,7 @@ void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
             UiTrace(QStringLiteral("profile not reset: the device template cannot be read"));
             return;
         }
+        ResetKeyEditor(ctx);
         SwitchDeviceToSelectedProfile(*ctx.device);
         RefreshAfterProfileChange(ctx, true);
         // The audio light styles come back with the audio lighting page.

@@ -137,7 +137,12 @@ void CDeviceProfileUI::MirrorStore() {
 void CDeviceProfileUI::ApplyKindToTabs() {
     const std::array<bool, features::profile::kTabCount> visible = features::profile::VisibleTabs(kind_);
     for (size_t i = 0; i < visible.size(); ++i) {
-        if (QWidget* tab = FindSubControl(QLatin1String(pc::kTabs[i].name))) tab->setVisible(visible[i]);
+        QWidget* tab = FindSubControl(QLatin1String(pc::kTabs[i].name));
+        if (!tab) continue;
+        tab->setVisible(visible[i]);
+        const std::string_view familyText = features::profile::TabTextIdFor(kind_, static_cast<int>(i) + 1);
+        CWindowBase::SetTextId(tab, QLatin1String(familyText.empty() ? std::string_view(pc::kTabs[i].textId)
+                                                                       : familyText));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/pages/settings/routes/settings_write.h"
 #include "ui/pages/settings/settings_controls.h"
 #include "ui/pages/settings/view/settings_view.h"
+#include "ui/pages/key_assignment/routes/routes_keys.h"
 #include "ui/shell/page_router.h"
 
 namespace pinecrest::ui {
@@ -217,6 +218,7 @@ void RegisterSystemDpiRoutes(PageRouter& router, SystemRouteServices services) {
     RouteOptions confirmDefaults;
     confirmDefaults.confirmTextId = QStringLiteral("message_text_22");
     router.RegisterRoute(NotifyType::Click, QLatin1String(sc::kDefaults), confirmDefaults, [](RouteContext& ctx) {
+        ResetKeyEditor(ctx);
         PostDefaults(ctx);
     });
 
