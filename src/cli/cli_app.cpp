@@ -30,6 +30,12 @@ void PrintUsage(std::ostream& err) {
            "  macros <device>                   the device's macros\n"
            "  macros <device> export NAME FILE  save macro NAME to FILE\n"
            "  macros <device> import FILE       add the macro in FILE\n"
+           "  key <device>                      every key and what it does\n"
+           "  key <device> KEY ASSIGNMENT       give KEY a new function and write it to the device;\n"
+           "                                    KEY: a, f5, lctrl, numenter, left, dpi-up, key_12, ...\n"
+           "                                    ASSIGNMENT: ctrl+a, mouse:left, media:mute, system:sleep,\n"
+           "                                    shortcut:copy, dpi:cycle, gun:1, macro:NAME[:hold|:x3],\n"
+           "                                    fn, none, default\n"
            "\n"
            "options:\n"
            "  --simulate           use the built-in simulated devices\n"
@@ -42,7 +48,7 @@ void PrintUsage(std::ostream& err) {
 }
 
 bool IsDeviceVerb(const std::string& command) {
-    return command == "profiles" || command == "dpi" || command == "macros";
+    return command == "profiles" || command == "dpi" || command == "macros" || command == "key";
 }
 
 int RunDeviceVerb(const CliOptions& options, const std::shared_ptr<hid::IHidBackend>& backend, std::ostream& out,
@@ -67,6 +73,7 @@ int RunDeviceVerb(const CliOptions& options, const std::shared_ptr<hid::IHidBack
     VerbContext context{*session, rest, options.json, out, err};
     if (options.command == "profiles") return RunProfilesVerb(context);
     if (options.command == "dpi") return RunDpiVerb(context);
+    if (options.command == "key") return RunKeyVerb(context);
     return RunMacrosVerb(context);
 }
 

@@ -3,6 +3,7 @@
 //   profiles <device> [switch N | export FILE | import FILE | reset]
 //   dpi <mouse> [stage N] [set DPI]
 //   macros <device> [export NAME FILE | import FILE]
+//   key <device> [KEY [ASSIGNMENT]]
 // Each checks all of its input before it writes anything; a bad argument is
 // one line on `err` and kExitUsage.
 #include <iosfwd>
@@ -24,6 +25,7 @@ struct VerbContext {
 int RunProfilesVerb(VerbContext& context);
 int RunDpiVerb(VerbContext& context);
 int RunMacrosVerb(VerbContext& context);
+int RunKeyVerb(VerbContext& context);
 
 // Whether the verb with these arguments only reads (then it may run beside
 // the application).

@@ -9,6 +9,7 @@ bool VerbOnlyReads(const std::string& verb, const std::vector<std::string>& args
     // args[0] is the device; a verb with nothing after it lists.
     if (verb == "list" || verb == "info") return true;
     if (verb == "profiles" || verb == "macros" || verb == "dpi") return args.size() <= 1 || args[1] == "export";
+    if (verb == "key") return args.size() <= 2;
     return false;
 }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <array>
 #include <sstream>
 
 #include <json/reader.h>
@@ -115,6 +117,80 @@ TEST_F(CliVerbsTest, DpiStageAndValueAreWrittenToTheMouse) {
     ASSERT_EQ(dpi["stages"].size(), 5u);
     EXPECT_EQ(dpi["stages"][2]["dpi"].asInt(), 1600);
     EXPECT_TRUE(dpi["stages"][2]["enabled"].asBool());
+}
+
+// Offset of the first slot holding `code` in a key table read from the device.
+std::optional<size_t> SlotOf(const std::vector<uint8_t>& table, std::array<uint8_t, 3> code) {
+    for (size_t at = 0; at + 3 <= table.size(); at += 3) {
+        if (table[at] == code[0] && table[at + 1] == code[1] && table[at + 2] == code[2]) return at;
+    }
+    return std::nullopt;
+}
+
+TEST_F(CliVerbsTest, KeyAssignmentsReachTheDeviceKeyTable) {
+    struct Case {
+        const char* device;
+        const char* key;
+        const char* assignment;
+        std::array<uint8_t, 3> factory;  // what the key sends before
+        std::array<uint8_t, 3> written;  // what the device's table holds after
+    };
+    const Case cases[] = {
+        {"keyboard", "a", "ctrl+b", {0x20, 0x00, 0x04}, {0x20, 0x01, 0x05}},
+        {"keyboard", "F5", "media:mute", {0x20, 0x00, 0x3E}, {0x30, 0xE2, 0x00}},
+        {"keyboard", "capslock", "none", {0x20, 0x00, 0x39}, {0x00, 0x00, 0x00}},
+        {"mouse", "forward", "shift+alt+f4", {0x10, 0x10, 0x00}, {0x20, 0x06, 0x3D}},
+        {"mouse", "back", "dpi:cycle", {0x10, 0x08, 0x00}, {0x13, 0x03, 0x00}},
+    };
+    for (const Case& c : cases) {
+        const sim::SimDeviceId id = std::string(c.device) == "mouse" ? mouse_ : keyboard_;
+        const std::optional<size_t> slot = SlotOf(bus_->Firmware(id)->KeyTable(), c.factory);
+        ASSERT_TRUE(slot) << c.key;
+        const VerbRun r = RunVerb({"key", c.device, c.key, c.assignment});
+        ASSERT_EQ(r.code, kExitOk) << c.key << ": " << r.err;
+        const std::vector<uint8_t> table = bus_->Firmware(id)->KeyTable();
+        EXPECT_EQ(std::vector<uint8_t>(table.begin() + *slot, table.begin() + *slot + 3),
+                  std::vector<uint8_t>(c.written.begin(), c.written.end()))
+            << c.key;
+    }
+    // Read back as the words it was given, with the factory meaning beside it.
+    const Json::Value key = ReadJson({"key", "keyboard", "a"});
+    ASSERT_EQ(key["keys"].size(), 1u);
+    EXPECT_EQ(key["keys"][0]["assignment"].asString(), "ctrl+b");
+    EXPECT_EQ(key["keys"][0]["default"].asString(), "a");
+    // "default" gives the key its factory function again.
+    const VerbRun back = RunVerb({"key", "keyboard", "a", "default"});
+    ASSERT_EQ(back.code, kExitOk) << back.err;
+    EXPECT_EQ(ReadJson({"key", "keyboard", "a"})["keys"][0]["assignment"].asString(), "a");
+    EXPECT_EQ(ReadJson({"key", "mouse"})["keys"].size(), 11u);
+}
+
+TEST_F(CliVerbsTest, KeyVerbRefusesWhatWouldBreakTheDevice) {
+    struct Case {
+        std::vector<std::string> argv;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"key", "mouse", "left", "mouse:right"}, "only left button"},
+        {{"key", "keyboard", "nokey", "a"}, "has no key \"nokey\""},
+        {{"key", "keyboard", "a", "ctrl+"}, "ends without a key"},
+        {{"key", "keyboard", "a", "hyper+b"}, "is not a modifier"},
+        {{"key", "keyboard", "a", "dpi:up"}, "no DPI actions"},
+        {{"key", "keyboard", "a", "macro:Missing"}, "no macro called"},
+        {{"key", "mouse", "back", "gun:5"}, "gun: takes 1 to 4"},
+        {{"key", "mousepad", "a", "b"}, "no mousepad found"},
+        {{"key", "headset", "a", "b"}, "no headset found"},
+    };
+    const std::vector<uint8_t> keyboardTable = bus_->Firmware(keyboard_)->KeyTable();
+    const std::vector<uint8_t> mouseTable = bus_->Firmware(mouse_)->KeyTable();
+    for (const Case& c : cases) {
+        const VerbRun r = RunVerb(c.argv);
+        EXPECT_NE(r.code, kExitOk) << ::testing::PrintToString(c.argv);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(bus_->Firmware(keyboard_)->KeyTable(), keyboardTable);
+    EXPECT_EQ(bus_->Firmware(mouse_)->KeyTable(), mouseTable);
 }
 
 TEST_F(CliVerbsTest, BadInputIsOneLineAndWritesNothing) {
