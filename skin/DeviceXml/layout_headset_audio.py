@@ -30,7 +30,7 @@ def _band(h, n):
         h.prop('minimum', f'<number>{BAND_MIN}</number>'), h.prop('maximum', f'<number>{BAND_MAX}</number>'),
         h.prop('value', '<number>0</number>'), h.prop('pageStep', '<number>2</number>'),
         h.prop('accessibleName', h.string(f'hs_eq_band_{n}')),
-        h.prop('minimumSize', '<size><width>22</width><height>96</height></size>')])
+        h.prop('minimumSize', '<size><width>22</width><height>80</height></size>')])
     caption = h.widget('QLabel', f'hs_eq_band_label_{n}', [h.prop('text', h.string(BANDS[n])),
                                                            h.prop('role', h.string('hint'), stdset=False),
                                                            h.prop('alignment', '<set>Qt::AlignCenter</set>')])
@@ -39,11 +39,12 @@ def _band(h, n):
 
 
 def voice_page(h):
-    presets_a = h.row('hs_eq_presets_a', [h.option('QRadioButton', f'6533_eq_option_{n}', f'hs_eq_preset_{n}')
-                                          for n in range(1, 8)], spacing=8)
-    presets_b = h.row('hs_eq_presets_b', [h.option('QRadioButton', f'6533_eq_option_{n}', f'hs_eq_preset_{n}')
-                                          for n in range(8, 13)] +
-                      [h.option('QRadioButton', '6533_eq_option_13', 'hs_eq_user_text')], spacing=8)
+    # Thirteen options in three short rows, so the microphone card fits beside them.
+    def presets(name, numbers):
+        return h.row(name, [h.option('QRadioButton', f'6533_eq_option_{n}',
+                                     'hs_eq_user_text' if n == 13 else f'hs_eq_preset_{n}') for n in numbers], spacing=8)
+    presets_rows = [presets('hs_eq_presets_a', range(1, 6)), presets('hs_eq_presets_b', range(6, 11)),
+                    presets('hs_eq_presets_c', range(11, 14))]
     bands = h.row('hs_eq_bands', [_band(h, n) for n in range(10)], spacing=12)
     combo = h.widget('QComboBox', 'custom_eq_name_combo', [
         h.prop('accessibleName', h.string('hs_eq_user_list_text')),
@@ -56,7 +57,7 @@ def voice_page(h):
     user = h.widget('QWidget', 'custom_eq_option_layout', layout=h.box('QHBoxLayout', 'custom_eq_option_layout', [
         combo, name, _button(h, 'hs_EQ_btn_save', 'hs_eq_save_text'),
         _button(h, 'hs_EQ_btn_delete', 'hs_eq_delete_text'), h.spacer()], spacing=8))
-    eq = h.titled('hs_eq_card', 'hs_eq_title', [presets_a, presets_b, bands, user])
+    eq = h.titled('hs_eq_card', 'hs_eq_title', presets_rows + [bands, user])
 
     def level(option, slider, text_id):
         return h.widget('QWidget', option + '_row', layout=h.box('QVBoxLayout', option + '_row', [
