@@ -24,6 +24,7 @@ struct FakeCard {
     std::map<MixerRole, float> levels;
     int steps = 100;
     int writes = 0;
+    bool alive = true;  // false: unplugged
 };
 
 class FakeMixer final : public IMixerControls {
@@ -53,6 +54,7 @@ public:
         return true;
     }
     int CardIndex() const override { return 4; }
+    bool Alive() override { return card_.alive; }
 
 private:
     FakeCard& card_;
@@ -185,6 +187,46 @@ TEST(AudioBackendChoice, VendorLibraryFirstThenTheCardThenNothing) {
             EXPECT_NE(error.find("no sound card of the headset"), std::string::npos) << error;
         }
     }
+}
+
+// The headset unplugged and plugged in again: the library stays loaded for
+// the process, and the card is looked up afresh once the old one is gone.
+TEST(SoundCardReplug, ACardThatWentAwayIsFoundAgainWhenItComesBack) {
+    testing::FakeLoader vendor;
+    vendor.available = false;
+    FakeCard first;
+    FakeCard second;
+    first.switches = second.switches = {{MixerRole::Capture, true}};
+    first.levels = second.levels = {{MixerRole::Capture, 0.5f}};
+    FakeCard* plugged = &first;
+    int opens = 0;
+    BackendChoosingLoader loader(vendor, [&](std::string& why) -> std::unique_ptr<IMixerControls> {
+        ++opens;
+        if (!plugged) {
+            why = "no sound card of the headset";
+            return nullptr;
+        }
+        return std::make_unique<FakeMixer>(*plugged);
+    });
+    AudioBinding binding(loader, "SDK/x86_64/libosConfLib.so");
+    PropertyBuffers buffers;
+    AudioState state;
+    binding.InitAudio(buffers, state, nullptr);
+    ASSERT_EQ(opens, 1);
+
+    first.alive = false;
+    plugged = nullptr;
+    EXPECT_NE(binding.SetFloat(Endpoint::Recording, property::kMicLevel, 0.3f, buffers, kAllChannels), 0);
+    EXPECT_EQ(opens, 2);
+
+    plugged = &second;
+    EXPECT_EQ(binding.SetFloat(Endpoint::Recording, property::kMicLevel, 0.3f, buffers, kAllChannels), 0);
+    EXPECT_FLOAT_EQ(second.levels[MixerRole::Capture], 0.3f);
+    EXPECT_FLOAT_EQ(first.levels[MixerRole::Capture], 0.5f);
+    // A card that stays is not opened again.
+    EXPECT_EQ(binding.SetInt(Endpoint::Recording, property::kMicMute, 1, buffers, ChannelArg::None()), 0);
+    EXPECT_EQ(opens, 3);
+    EXPECT_EQ(binding.Backend(), AudioBackendKind::SoundCard);
 }
 
 TEST(AudioBackendChoice, OnlyOneCardLibraryAtATime) {

@@ -162,6 +162,12 @@ bool AlsaMixer::SetLevel(MixerRole role, float level) {
     return rc >= 0;
 }
 
+bool AlsaMixer::Alive() {
+    // A card that went away answers every request on its control device
+    // with an error (ENODEV) from then on.
+    return snd_mixer_handle_events(impl_->handle) >= 0;
+}
+
 std::vector<std::string> AlsaMixer::Describe() const {
     std::vector<std::string> lines;
     for (snd_mixer_elem_t* e = snd_mixer_first_elem(impl_->handle); e; e = snd_mixer_elem_next(e)) {

@@ -28,6 +28,7 @@ public:
     std::optional<float> Level(MixerRole role) override;
     bool SetLevel(MixerRole role, float level) override;
     int CardIndex() const override { return card_; }
+    bool Alive() override;
 
     // The card's simple elements with what they can do, for messages when a
     // card lacks a control ("Mic: pvolume cvolume cswitch").

@@ -16,7 +16,7 @@ std::unique_ptr<ISharedLibrary> BackendChoosingLoader::Load(const std::filesyste
     std::string cardError;
     std::unique_ptr<IMixerControls> mixer = openCard_ ? openCard_(cardError) : nullptr;
     if (mixer) {
-        if (auto library = MixerSharedLibrary::Make(std::move(mixer))) {
+        if (auto library = MixerSharedLibrary::Make(std::move(mixer), openCard_)) {
             kind_.store(AudioBackendKind::SoundCard);
             return library;
         }

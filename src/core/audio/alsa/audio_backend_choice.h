@@ -14,9 +14,6 @@
 
 namespace pinecrest::audio::alsa {
 
-// Opens the headset's card; null (with `why`) when there is none.
-using SoundCardOpener = std::function<std::unique_ptr<IMixerControls>(std::string& why)>;
-
 class BackendChoosingLoader final : public ISharedLibraryLoader {
 public:
     BackendChoosingLoader(ISharedLibraryLoader& vendor, SoundCardOpener openCard)

@@ -85,9 +85,19 @@ int32_t MixerConfLibrary::DeviceCount(int32_t flow, int32_t* count) const {
 int32_t MixerConfLibrary::DeviceById(int32_t flow, int32_t index, EndpointRecord* record) const {
     if (!record || index != 0) return kCardRefused;
     if (flow != kFlowPlayback && flow != kFlowRecording) return kCardRefused;
-    *record = EndpointRecord{mixer_->CardIndex(), flow == kFlowPlayback ? kPlaybackType : kRecordingType, 0,
-                             kEndpointActive};
+    // The identifier is informational: the card is looked up afresh when it
+    // comes back, so a record keeps working across a new card number.
+    *record = EndpointRecord{mixer_ ? mixer_->CardIndex() : -1,
+                             flow == kFlowPlayback ? kPlaybackType : kRecordingType, 0, kEndpointActive};
     return 0;
+}
+
+IMixerControls* MixerConfLibrary::Mixer() {
+    if (mixer_ && mixer_->Alive()) return mixer_.get();
+    if (!reopen_) return mixer_.get();
+    std::string why;
+    mixer_ = reopen_(why);
+    return mixer_.get();
 }
 
 int32_t MixerConfLibrary::Property(const EndpointRecord& endpoint, const wchar_t* name, char** value,
@@ -100,6 +110,7 @@ int32_t MixerConfLibrary::Property(const EndpointRecord& endpoint, const wchar_t
         WriteText(*value, kNoFeatures);
         return 0;
     }
+    if (!Mixer()) return kCardRefused;
     if (endpoint.type == kRecordingType) return Recording(property, *value, set);
     if (endpoint.type == kPlaybackType) return Playback(property, *value, set);
     return kNotOnThisCard;
@@ -166,9 +177,10 @@ int32_t MixerConfLibrary::Hundredths(MixerRole role, char* value, int32_t set) {
     return 0;
 }
 
-std::unique_ptr<MixerSharedLibrary> MixerSharedLibrary::Make(std::unique_ptr<IMixerControls> mixer) {
+std::unique_ptr<MixerSharedLibrary> MixerSharedLibrary::Make(std::unique_ptr<IMixerControls> mixer,
+                                                              SoundCardOpener reopen) {
     if (!mixer) return nullptr;
-    std::unique_ptr<MixerSharedLibrary> lib(new MixerSharedLibrary(std::move(mixer)));
+    std::unique_ptr<MixerSharedLibrary> lib(new MixerSharedLibrary(std::move(mixer), std::move(reopen)));
     MixerConfLibrary* expected = nullptr;
     if (!g_active.compare_exchange_strong(expected, &lib->library_)) return nullptr;
     return lib;

@@ -32,15 +32,20 @@ inline constexpr int32_t kCardRefused = 3;
 
 class MixerConfLibrary {
 public:
-    explicit MixerConfLibrary(std::unique_ptr<IMixerControls> mixer) : mixer_(std::move(mixer)) {}
+    // `reopen` finds the card again after it went away (the headset
+    // unplugged and plugged in again, perhaps as another card number); the
+    // library stays loaded for the process, the card need not.
+    explicit MixerConfLibrary(std::unique_ptr<IMixerControls> mixer, SoundCardOpener reopen = {})
+        : mixer_(std::move(mixer)), reopen_(std::move(reopen)) {}
 
     int32_t DeviceCount(int32_t flow, int32_t* count) const;
     int32_t DeviceById(int32_t flow, int32_t index, EndpointRecord* record) const;
     int32_t Property(const EndpointRecord& endpoint, const wchar_t* name, char** value, char** channel, int32_t set);
 
-    IMixerControls& Mixer() { return *mixer_; }
-
 private:
+    // The card's mixer, opened afresh when the one held has gone; null while
+    // there is no card.
+    IMixerControls* Mixer();
     int32_t Recording(std::wstring_view name, char* value, int32_t set);
     int32_t Playback(std::wstring_view name, char* value, int32_t set);
     int32_t Switch(MixerRole role, char* value, int32_t set);
@@ -48,6 +53,7 @@ private:
     int32_t Hundredths(MixerRole role, char* value, int32_t set);
 
     std::unique_ptr<IMixerControls> mixer_;
+    SoundCardOpener reopen_;
 };
 
 // MixerConfLibrary as a loaded library: Symbol() answers the five entry
@@ -57,14 +63,16 @@ private:
 class MixerSharedLibrary final : public ISharedLibrary {
 public:
     // Null when another one exists.
-    static std::unique_ptr<MixerSharedLibrary> Make(std::unique_ptr<IMixerControls> mixer);
+    static std::unique_ptr<MixerSharedLibrary> Make(std::unique_ptr<IMixerControls> mixer,
+                                                    SoundCardOpener reopen = {});
     ~MixerSharedLibrary() override;
     void* Symbol(const char* name) override;
     AudioBackendKind Kind() const override { return AudioBackendKind::SoundCard; }
     MixerConfLibrary& Library() { return library_; }
 
 private:
-    explicit MixerSharedLibrary(std::unique_ptr<IMixerControls> mixer) : library_(std::move(mixer)) {}
+    MixerSharedLibrary(std::unique_ptr<IMixerControls> mixer, SoundCardOpener reopen)
+        : library_(std::move(mixer), std::move(reopen)) {}
     MixerConfLibrary library_;
 };
 

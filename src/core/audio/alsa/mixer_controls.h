@@ -2,6 +2,8 @@
 // What the headset's sound card offers the audio pages: a switch and a level
 // for each of three roles. The ALSA mixer is the real implementation; tests
 // use their own.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +30,13 @@ public:
     virtual bool SetLevel(MixerRole role, float level) = 0;
     // The card's number, as the endpoint records carry it.
     virtual int CardIndex() const = 0;
+    // False once the card has gone away (the headset was unplugged); the
+    // object is then of no more use.
+    virtual bool Alive() { return true; }
 };
+
+// Opens the headset's card; null (with `why`) when there is none.
+using SoundCardOpener = std::function<std::unique_ptr<IMixerControls>(std::string& why)>;
 
 // Which mixer element serves each role: the first name in each list that the
 // card has with the needed direction.
