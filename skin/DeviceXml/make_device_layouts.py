@@ -8,7 +8,10 @@ position of the table is addressable, but it is hidden.
 
 Run from this folder: python3 make_device_layouts.py
 """
+import sys
 from xml.sax.saxutils import escape
+
+import layout_headset_audio
 
 U = 28          # one key unit in pixels
 PAD = 18        # board margin inside the picture
@@ -500,7 +503,7 @@ def headset_layout():
     pic = picture('hs_device_key_light', 'images/devices/headset.svg', width, height, buttons)
     key_function = stacked('device_key_function_switch', [
         placeholder('lighting_page', 'page_lighting_placeholder'),
-        placeholder('voice_page', 'page_audio_placeholder'), placeholder('magic_page', 'page_audio_placeholder')])
+        layout_headset_audio.voice_page(sys.modules[__name__]), layout_headset_audio.magic_page(sys.modules[__name__])])
     function = stacked('device_function_switch', [key_function, placeholder('virtual71_page', 'page_audio_placeholder')])
     return page([profile_item(), pic, function]), (width, height)
 

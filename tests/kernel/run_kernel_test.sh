@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Boots the installed Debian kernel under qemu with a small initramfs and runs
-# the HID layer against real hidraw nodes made by the uhid tool.
-# Usage: run_kernel_test.sh <dir with pinecrestctl, pinecrest-uhid, pinecrest-kernel-guest> <work dir>
+# the HID layer against real hidraw nodes made by the uhid tool, and the
+# headset's sound-card backend against the mixer of snd-dummy.
+# Usage: run_kernel_test.sh <dir with pinecrestctl, pinecrest-uhid, pinecrest-kernel-guest,
+#                            pinecrest-kernel-sound-guest> <work dir>
 # Exit: 0 all steps passed, 1 a step failed or the guest never finished,
 #       77 the machine lacks qemu, a kernel with its modules, or busybox.
 set -euo pipefail
@@ -34,7 +36,8 @@ done
 [[ -n "$kernel" ]] || skip "no /boot/vmlinuz-* with modules in /lib/modules (package linux-image-amd64)"
 [[ -r "$kernel" ]] || skip "$kernel is not readable by this user"
 moddir="/lib/modules/$version"
-for exe in pinecrestctl pinecrest-uhid pinecrest-kernel-guest; do
+guests=(pinecrestctl pinecrest-uhid pinecrest-kernel-guest pinecrest-kernel-sound-guest)
+for exe in "${guests[@]}"; do
     [[ -x "$bin_dir/$exe" ]] || fail "$bin_dir/$exe has not been built"
 done
 
@@ -53,7 +56,7 @@ add_module() {
     for dep in ${line#*:}; do add_module "$dep"; done
     load_order+=("$rel")
 }
-for name in hid hid-generic uhid; do
+for name in hid hid-generic uhid snd-dummy; do
     rel="$(grep -m1 -E "(^|/)$name\.ko(\.[a-z]+)?:" "$moddir/modules.dep" | cut -d: -f1)" ||
         fail "module $name not found for kernel $version"
     add_module "$rel"
@@ -73,7 +76,7 @@ for rel in "${load_order[@]}"; do
 done
 
 # The programs, the libraries ldd names and the dynamic loader, at their own paths.
-for exe in pinecrestctl pinecrest-uhid pinecrest-kernel-guest; do
+for exe in "${guests[@]}"; do
     cp "$bin_dir/$exe" "$root/bin/$exe"
     # Debug information only slows the boot down.
     if command -v strip >/dev/null; then strip --strip-debug "$root/bin/$exe"; fi
@@ -81,6 +84,15 @@ for exe in pinecrestctl pinecrest-uhid pinecrest-kernel-guest; do
         mkdir -p "$root$(dirname "$lib")"
         cp -L "$lib" "$root$lib"
     done < <(ldd "$bin_dir/$exe" | grep -oE '(/[^ ]+)' | sort -u)
+done
+
+# ALSA's own configuration, which names the "hw" devices the mixer opens.
+alsa_share=/usr/share/alsa
+[[ -r "$alsa_share/alsa.conf" ]] || skip "$alsa_share/alsa.conf missing (package libasound2-data)"
+mkdir -p "$root$alsa_share"
+cp "$alsa_share/alsa.conf" "$root$alsa_share/"
+for sub in cards pcm; do
+    if [[ -d "$alsa_share/$sub" ]]; then cp -r "$alsa_share/$sub" "$root$alsa_share/"; fi
 done
 
 cat > "$root/init" <<'INIT'
@@ -98,6 +110,12 @@ fi
 for m in $(cat /modules.order); do
     insmod "/lib/modules/$m" || echo "KTEST FAIL modules insmod $m"
 done
+if [ -c /dev/snd/controlC0 ]; then
+    /bin/pinecrest-kernel-sound-guest
+    echo "KTEST SOUND-EXIT $?"
+else
+    echo "KTEST FAIL sound-modules /dev/snd/controlC0 missing"
+fi
 if [ -c /dev/uhid ]; then
     echo "KTEST PASS modules"
     /bin/pinecrest-kernel-guest
@@ -159,6 +177,10 @@ if ! tr -d '\r' < "$log" | grep '^KTEST DONE' >/dev/null; then
 fi
 if [[ "$failures" -ne 0 ]]; then
     echo "$failures step(s) failed; full console log: $log"
+    exit 1
+fi
+if ! tr -d '\r' < "$log" | grep '^KTEST SOUND-EXIT 0$' >/dev/null; then
+    echo "the sound guest program did not exit cleanly; full console log: $log"
     exit 1
 fi
 # A sanitizer build reports after the last step, through the exit status.

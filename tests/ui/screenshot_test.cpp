@@ -103,7 +103,9 @@ TEST_F(UiTest, EveryFunctionPageFitsTheMainWindowAtBothSizes) {
                                 {devices::Family::Mouse, "mouse", "system_Op_tab"},
                                 {devices::Family::Mouse, "mouse", "magic_Op_tab"},
                                 {devices::Family::MousePad, "mousepad", "deng_Op_tab"},
-                                {devices::Family::Headset, "headset", "deng_Op_tab"}};
+                                {devices::Family::Headset, "headset", "deng_Op_tab"},
+                                {devices::Family::Headset, "headset", "6533_voice_Op_tab"},
+                                {devices::Family::Headset, "headset", "magic_Op_tab"}};
     for (const QSize monitor : {QSize(1920, 1080), QSize(1366, 768)}) {
         auto bus = std::make_shared<sim::SimHidBus>();
         for (auto kind : {sim::SimDeviceKind::KeyboardWired, sim::SimDeviceKind::MouseWired,

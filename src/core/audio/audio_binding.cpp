@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/audio/alsa/audio_backend_choice.h"
 #include "core/audio/audio_library_path.h"
 #include "core/audio/audio_properties.h"
 #include "core/platform/debug_log.h"
@@ -115,7 +116,8 @@ AudioBinding::AudioBinding(ISharedLibraryLoader& loader, std::filesystem::path l
     : loader_(loader), libraryPath_(std::move(libraryPath)) {}
 
 AudioBinding& AudioBinding::Process() {
-    static AudioBinding binding(SystemLibraryLoader(), ExecutableFolder() / AudioLibraryRelativePath());
+    // The vendor library first, the headset's sound card when it is missing.
+    static AudioBinding binding(alsa::ProcessLibraryLoader(), ExecutableFolder() / AudioLibraryRelativePath());
     return binding;
 }
 
@@ -156,6 +158,11 @@ bool AudioBinding::LoadLocked() {
 bool AudioBinding::IsLoaded() const {
     std::lock_guard lock(mutex_);
     return library_ != nullptr;
+}
+
+AudioBackendKind AudioBinding::Backend() const {
+    std::lock_guard lock(mutex_);
+    return library_ ? library_->Kind() : AudioBackendKind::None;
 }
 
 std::string AudioBinding::LoadError() const {

@@ -106,6 +106,8 @@ public:
     // again on the next call.
     bool LoadAudioLibrary();
     bool IsLoaded() const;
+    // What the loaded library is (None before a good load).
+    AudioBackendKind Backend() const;
     const std::filesystem::path& LibraryPath() const { return libraryPath_; }
     // Why the last load failed (empty after a good one).
     std::string LoadError() const;

@@ -8,11 +8,19 @@
 
 namespace pinecrest::audio {
 
+// What stands behind the audio library's entry points.
+enum class AudioBackendKind {
+    None,           // nothing loaded
+    VendorLibrary,  // equaliser, microphone, monitoring and voice changer
+    SoundCard,      // the headset's sound card: microphone, monitoring and playback level only
+};
+
 class ISharedLibrary {
 public:
     virtual ~ISharedLibrary() = default;
     // Address of the exported symbol, or null.
     virtual void* Symbol(const char* name) = 0;
+    virtual AudioBackendKind Kind() const { return AudioBackendKind::VendorLibrary; }
 };
 
 class ISharedLibraryLoader {

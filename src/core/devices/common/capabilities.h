@@ -135,6 +135,18 @@ public:
     // Reads the audio state from the driver into the settings and mute flags.
     virtual void ReadAudioState() = 0;
 
+    // What the audio pages work on: the profile they store into (saved with
+    // SaveProfileData), and the binding and property buffers they write
+    // through (the buffers are made on first use).
+    virtual profiles::CHs6533Profiledata& HeadsetProfile() = 0;
+    virtual void SaveProfileData() = 0;
+    virtual audio::AudioBinding& Binding() = 0;
+    virtual audio::PropertyBuffers& AudioBuffers() = 0;
+    // The pages' changes of the band list, user preset names and mute flags
+    // (the settings go through SetAudioSettings).
+    virtual void SetAudioPageState(const std::vector<int32_t>& bands, const std::vector<std::string>& presetNames,
+                                   int32_t micMuted, int32_t monitorMuted) = 0;
+
 protected:
     ~HeadsetAudio() = default;
 };

@@ -68,10 +68,25 @@ void CUlviraHS6533Device::TakeAudioState(const audio::AudioState& s) {
 }
 
 void CUlviraHS6533Device::ReadAudioState() {
-    if (!buffers_) buffers_ = std::make_unique<audio::PropertyBuffers>();
     audio::AudioState state = CurrentAudioState();
-    audio_.ReadAudioState(*buffers_, state);
+    audio_.ReadAudioState(AudioBuffers(), state);
     TakeAudioState(state);
+}
+
+void CUlviraHS6533Device::SaveProfileData() { CUlviraUSBDevice::SaveProfileData(); }
+
+audio::PropertyBuffers& CUlviraHS6533Device::AudioBuffers() {
+    if (!buffers_) buffers_ = std::make_unique<audio::PropertyBuffers>();
+    return *buffers_;
+}
+
+void CUlviraHS6533Device::SetAudioPageState(const std::vector<int32_t>& bands,
+                                            const std::vector<std::string>& presetNames, int32_t micMuted,
+                                            int32_t monitorMuted) {
+    bands_ = bands;
+    presetNames_ = presetNames;
+    micMuted_ = micMuted;
+    monitorMuted_ = monitorMuted;
 }
 
 // ---- Opening and reading back ----------------------------------------------------------

@@ -44,6 +44,12 @@ public:
     int32_t MicMuted() const override { return micMuted_; }
     int32_t MonitorMuted() const override { return monitorMuted_; }
     void ReadAudioState() override;
+    profiles::CHs6533Profiledata& HeadsetProfile() override { return profile_; }
+    void SaveProfileData() override;
+    audio::AudioBinding& Binding() override { return audio_; }
+    audio::PropertyBuffers& AudioBuffers() override;
+    void SetAudioPageState(const std::vector<int32_t>& bands, const std::vector<std::string>& presetNames,
+                           int32_t micMuted, int32_t monitorMuted) override;
 
     // ---- What the pages read ---------------------------------------------------
     profiles::CHs6533Profiledata& Profile() { return profile_; }

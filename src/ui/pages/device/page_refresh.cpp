@@ -2,6 +2,7 @@
 
 #include "ui/pages/profile/routes/routes_profile.h"
 #include "ui/pages/settings/view/show_settings.h"
+#include "ui/pages/headset_audio/routes/routes_headset_audio.h"
 #include "ui/pages/device/view/device_page.h"
 #include "ui/pages/profile/view/device_profile_ui.h"
 
@@ -9,6 +10,7 @@ namespace pinecrest::ui {
 
 void ShowProfileOnPage(CDevicePageUI& page) {
     ShowSystemSettings(&page, page.Device());
+    ShowHeadsetAudio(&page, page.Device());
     page.RefreshKeyCaptions();
     if (CDeviceProfileUI* profile = ProfilePageOf(&page)) profile->ShowStore();
     page.SetShowsProfile(true);
