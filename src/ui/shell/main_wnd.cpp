@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -531,6 +532,14 @@ bool CMainWnd::Receive(const SkinChangedParam& param) {
     root->setStyleSheet(QStringLiteral("#%1 { border-image: url(\"%2\") 0 0 0 0 stretch stretch; }")
                             .arg(root->objectName(), path));
     return true;
+}
+
+void CMainWnd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OpenAbout();
+        return;
+    }
+    CWindowBase::keyPressEvent(event);
 }
 
 void CMainWnd::changeEvent(QEvent* event) {
