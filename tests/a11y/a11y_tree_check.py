@@ -178,8 +178,14 @@ def find(pyatspi, root, predicate):
 
 
 def find_one(pyatspi, root, role, name):
-    matches = find(pyatspi, root, lambda n, s: n.getRole() == role and (n.name or "") == name)
+    roles = role if isinstance(role, (set, frozenset)) else {role}
+    matches = find(pyatspi, root, lambda n, s: n.getRole() in roles and (n.name or "") == name)
     return matches[0] if matches else None
+
+
+def toggle_roles(pyatspi):
+    # A checkable button: a toggle button, or a check box as Qt reports it.
+    return {pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX}
 
 
 def press(node):
@@ -234,10 +240,15 @@ def run_checks(pyatspi, texts):
     main = wait_for("the main window", lambda: next((w for w in windows_of(app) if showing(pyatspi, w)), None))
     device_names = [texts["kb_device_name_text"], texts["ms_device_name_text"], texts["hard_mp_device_name_text"],
                     texts["hd_device_name_text"]]
-    entries = wait_for("the four device entries", lambda: [
-        e for e in (find_one(pyatspi, main, pyatspi.ROLE_TOGGLE_BUTTON, n) for n in device_names) if e] if len(
-        [n for n in device_names if find_one(pyatspi, main, pyatspi.ROLE_TOGGLE_BUTTON, n)]) == 4 else None)
-    check_names(pyatspi, main, "main window")
+    toggles = toggle_roles(pyatspi)
+
+    def four_entries():
+        found = [find_one(pyatspi, main, toggles, n) for n in device_names]
+        return found if all(found) else None
+    entries = wait_for("the four device entries", four_entries)
+    tab_names = {v for k, v in texts.items() if k.startswith("tab_") and k.endswith("_text")}
+    if check_names(pyatspi, main, "main window") == 0:
+        print("ok: every control of the main window has a name", flush=True)
 
     for entry, device in zip(entries, device_names):
         press(entry)
@@ -245,17 +256,19 @@ def run_checks(pyatspi, texts):
         for other in entries:
             if other != entry and checked(pyatspi, other):
                 fail("%s selected, yet %s reports checked too" % (device, other.name))
-        combo = wait_for(device + " profile page", lambda: find_one(
-            pyatspi, main, pyatspi.ROLE_COMBO_BOX, texts["a11y_device_profile_combo"]))
-        page = combo.parent
-        tabs = find(pyatspi, page, lambda n, s: n.getRole() == pyatspi.ROLE_TOGGLE_BUTTON and n.parent == page)
+        # The profile page holds the function tabs.
+        tab = wait_for(device + " function tabs", lambda: next(iter(find(
+            pyatspi, main, lambda n, s: n.getRole() in toggles and n.name in tab_names)), None))
+        page = tab.parent
+        tabs = find(pyatspi, page, lambda n, s: n.getRole() in toggles and n.parent == page)
         if not tabs:
             fail(device + ": no function tabs found")
         for tab in tabs:
             press(tab)
             wait_for(device + "/" + tab.name + " tab checked", lambda: checked(pyatspi, tab))
             time.sleep(0.2)
-            check_names(pyatspi, main, device + "/" + tab.name)
+            if check_names(pyatspi, main, device + "/" + tab.name) == 0:
+                print("ok: %s/%s: every control has a name, entry and tab checked" % (device, tab.name), flush=True)
         if device == texts["ms_device_name_text"]:
             check_colour_picker(pyatspi, app, main, page, texts)
         if device == texts["kb_device_name_text"]:
@@ -271,10 +284,12 @@ def check_auxiliary(pyatspi, app, main, open_it, context):
     open_it()
     window = wait_for(context + " window", lambda: new_window(pyatspi, app, known))
     time.sleep(0.3)
-    check_names(pyatspi, window, context)
+    if check_names(pyatspi, window, context) == 0:
+        print("ok: every control of the %s window has a name" % context, flush=True)
     key("Escape")
     try:
         wait_for(context + " closed by Escape", lambda: not showing(pyatspi, window), timeout=10)
+        print("ok: Escape closes the %s window" % context, flush=True)
     except TimeoutError as error:
         fail(str(error))
 
@@ -294,7 +309,7 @@ def check_about(pyatspi, app, main):
 
 
 def check_colour_picker(pyatspi, app, main, page, texts):
-    dpi_tab = find_one(pyatspi, page, pyatspi.ROLE_TOGGLE_BUTTON, texts["tab_dpi_text"])
+    dpi_tab = find_one(pyatspi, page, toggle_roles(pyatspi), texts["tab_dpi_text"])
     if not dpi_tab:
         fail("mouse: no DPI tab")
         return
@@ -360,7 +375,9 @@ def check_profile_tab_order(pyatspi, main, page, texts):
         if focused is not None and all(focused != r for r in reached):
             reached.append(focused)
     names = lambda nodes: [n.name for n in nodes]
-    if names(reached) != names(expected):
+    if names(reached) == names(expected):
+        print("ok: Tab reaches the %d controls of the profile page in visual order" % len(expected), flush=True)
+    else:
         fail("profile page Tab order:\n  reached  %s\n  expected %s" % (names(reached), names(expected)))
 
 

@@ -6,5 +6,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 for tool in Xvfb dbus-run-session xdotool /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
 done
-python3 -c 'import pyatspi' 2>/dev/null || { echo "missing python3-pyatspi (scripts/install-deps.sh installs it)"; exit 1; }
-exec dbus-run-session -- python3 "$here/a11y_tree_check.py" "$@"
+# The distribution's Python, where python3-pyatspi lives (not one of a version manager).
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+"$python" -c 'import pyatspi' 2>/dev/null || { echo "missing python3-pyatspi (scripts/install-deps.sh installs it)"; exit 1; }
+exec dbus-run-session -- "$python" "$here/a11y_tree_check.py" "$@"

@@ -247,7 +247,8 @@ void NameControl(QWidget* widget) {
     if (!current.isEmpty() && current != ours) {
         // A layout may give a language text id as the name: it becomes the
         // control's name id and is translated from now on.
-        if (widget->property("nameId").isValid() || !Skin::Instance().Texts().Has(current)) return;
+        const bool looksLikeId = current.contains(QLatin1Char('_')) && !current.contains(QLatin1Char(' '));
+        if (!looksLikeId || widget->property("nameId").isValid() || !Skin::Instance().Texts().Has(current)) return;
         widget->setProperty("nameId", current);
     }
     const Naming naming = NamingOf(widget);
