@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,6 +77,18 @@ QStringList UnnamedControls(QWidget* window, const QString& context) {
     };
     walk(QAccessible::queryAccessibleInterface(window));
     return unnamed;
+}
+
+// Shown controls Tab never stops at; keys of the device picture are reached
+// with the arrow keys from the picture's one Tab stop.
+QStringList UnreachableControls(QWidget* window, const QString& context) {
+    QStringList unreachable;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!IsInteractiveControl(w) || !w->isVisibleTo(window) || (w->focusPolicy() & Qt::TabFocus)) continue;
+        if (qobject_cast<CDeviceKeyButtonUI*>(w) && qobject_cast<CSelectPanelUI*>(w->parentWidget())) continue;
+        unreachable << QStringLiteral("%1: %2 %3").arg(context, w->objectName(), w->metaObject()->className());
+    }
+    return unreachable;
 }
 
 QAccessibleInterface* Accessible(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
@@ -279,7 +292,8 @@ protected:
 };
 
 TEST_F(AccessibleWindowsTest, EveryControlOfEveryPageHasANameAndSelectionIsState) {
-    QStringList unnamed = UnnamedControls(main_.get(), QStringLiteral("main"));
+    QStringList unnamed =
+        UnnamedControls(main_.get(), QStringLiteral("main")) + UnreachableControls(main_.get(), QStringLiteral("main"));
     for (auto family : {devices::Family::Keyboard, devices::Family::Mouse, devices::Family::MousePad,
                         devices::Family::Headset}) {
         Choose(family);
@@ -298,7 +312,8 @@ TEST_F(AccessibleWindowsTest, EveryControlOfEveryPageHasANameAndSelectionIsState
             tab->click();
             ProcessEvents(50);
             EXPECT_TRUE(Accessible(tab)->state().checked) << tabControl.name;
-            unnamed << UnnamedControls(main_.get(), chosen->NameText() + QLatin1Char('/') + QLatin1String(tabControl.name));
+            const QString context = chosen->NameText() + QLatin1Char('/') + QLatin1String(tabControl.name);
+            unnamed << UnnamedControls(main_.get(), context) << UnreachableControls(main_.get(), context);
         }
     }
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char('\n')).toStdString();
@@ -308,7 +323,8 @@ TEST_F(AccessibleWindowsTest, AuxiliaryWindowsHaveNamesAndEscapeClosesThem) {
     CSetWnd* settings = main_->OpenSettings(false);
     ASSERT_NE(settings, nullptr);
     ProcessEvents(50);
-    EXPECT_EQ(UnnamedControls(settings, QStringLiteral("settings")), QStringList());
+    EXPECT_EQ(UnnamedControls(settings, QStringLiteral("settings")) + UnreachableControls(settings, QStringLiteral("settings")),
+              QStringList());
     PressKey(settings, Qt::Key_Escape);
     EXPECT_FALSE(settings->IsRunning());
     ProcessEvents(50);
@@ -319,7 +335,8 @@ TEST_F(AccessibleWindowsTest, AuxiliaryWindowsHaveNamesAndEscapeClosesThem) {
     CAboutWnd* about = main_->AboutWindow();
     ASSERT_NE(about, nullptr);
     ProcessEvents(50);
-    EXPECT_EQ(UnnamedControls(about, QStringLiteral("about")), QStringList());
+    EXPECT_EQ(UnnamedControls(about, QStringLiteral("about")) + UnreachableControls(about, QStringLiteral("about")),
+              QStringList());
     PressKey(about, Qt::Key_Escape);
     EXPECT_FALSE(about->IsRunning());
 
@@ -328,7 +345,8 @@ TEST_F(AccessibleWindowsTest, AuxiliaryWindowsHaveNamesAndEscapeClosesThem) {
     QTimer::singleShot(100, main_.get(), [&] {
         CColorSelectWnd* picker = main_->ColorPicker();
         if (!picker) return;
-        colourUnnamed = UnnamedControls(picker, QStringLiteral("colour picker"));
+        colourUnnamed = UnnamedControls(picker, QStringLiteral("colour picker")) +
+                        UnreachableControls(picker, QStringLiteral("colour picker"));
         PressKey(picker, Qt::Key_Escape);
     });
     uint32_t chosen = 0;
@@ -340,7 +358,8 @@ TEST_F(AccessibleWindowsTest, AuxiliaryWindowsHaveNamesAndEscapeClosesThem) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<CMsgWnd*>(w);
             if (!box || !box->IsRunning()) continue;
-            boxUnnamed = UnnamedControls(box, QStringLiteral("message box"));
+            boxUnnamed = UnnamedControls(box, QStringLiteral("message box")) +
+                         UnreachableControls(box, QStringLiteral("message box"));
             PressKey(box, Qt::Key_Escape);
         }
     });
@@ -408,6 +427,9 @@ TEST_F(AccessibleWindowsTest, KeysSayTheirAssignmentAndArrowsWalkThePicture) {
     EXPECT_GT(below->y(), page->KeyButton(1)->y());
     EXPECT_TRUE(below->focusPolicy() & Qt::TabFocus);
     EXPECT_FALSE(entry->focusPolicy() & Qt::TabFocus) << "one Tab stop for the whole picture";
+    // The focused key is marked: <build>/screenshots/a11y_key_focus.png
+    ProcessEvents(50);
+    EXPECT_TRUE(main_->grab().save(QDir(ScreenshotDir()).filePath(QStringLiteral("a11y_key_focus.png"))));
 
     int clicks = 0;
     QObject::connect(qobject_cast<QAbstractButton*>(below), &QAbstractButton::clicked, [&] { ++clicks; });

@@ -51,6 +51,7 @@ bool IsPartOfCompound(const QWidget* widget) {
 struct Naming {
     QString name;
     bool liveText = false;
+    QLabel* label = nullptr;  // the label in the row the name was taken from
 };
 
 QString FirstLine(const QString& text) {
@@ -59,7 +60,7 @@ QString FirstLine(const QString& text) {
 }
 
 // The label just before `widget` in the layout that holds it (spacers skipped).
-QString PrecedingLabel(const QWidget* widget) {
+QLabel* PrecedingLabel(const QWidget* widget) {
     const QWidget* parent = widget->parentWidget();
     if (!parent || !parent->layout()) return {};
     // Nested layouts: find the one holding the widget.
@@ -73,13 +74,12 @@ QString PrecedingLabel(const QWidget* widget) {
             for (int j = i - 1; j >= 0; --j) {
                 QLayoutItem* before = layout->itemAt(j);
                 if (before->spacerItem()) continue;
-                const auto* label = qobject_cast<const QLabel*>(before->widget());
-                return label ? FirstLine(label->text()) : QString();
+                return qobject_cast<QLabel*>(before->widget());
             }
-            return {};
+            return nullptr;
         }
     }
-    return {};
+    return nullptr;
 }
 
 Naming NamingOf(const QWidget* widget) {
@@ -115,7 +115,8 @@ Naming NamingOf(const QWidget* widget) {
             if (!format.isEmpty()) return {format.contains(QLatin1String("%1")) ? format.arg(split.index + 1) : format};
         }
     }
-    return {PrecedingLabel(widget)};
+    QLabel* label = PrecedingLabel(widget);
+    return {label ? FirstLine(label->text()) : QString(), false, label};
 }
 
 // Whether Tab should not descend into the control's children.
@@ -252,6 +253,9 @@ void NameControl(QWidget* widget) {
         widget->setProperty("nameId", current);
     }
     const Naming naming = NamingOf(widget);
+    // The label that names a control is its "labelled by" too (on Linux a
+    // screen reader takes a combo's label from there: its name is its value).
+    if (naming.label && !naming.label->buddy()) naming.label->setBuddy(widget);
     const QString name = naming.liveText ? QString() : naming.name;
     if (name != current) widget->setAccessibleName(name);
     widget->setProperty(kAutoName, name);
