@@ -301,8 +301,10 @@ TEST_F(AccessibleWindowsTest, EveryControlOfEveryPageHasANameAndSelectionIsState
         // The entry says the device's name and that it is the selected one.
         EXPECT_EQ(NameOf(chosen->SelectOption()), chosen->NameText());
         EXPECT_TRUE(Accessible(chosen->SelectOption())->state().checked);
-        for (auto other : {devices::Family::Keyboard, devices::Family::Mouse}) {
-            if (other != family) EXPECT_FALSE(Accessible(EntryOf(other)->SelectOption())->state().checked);
+        for (auto other : {devices::Family::Keyboard, devices::Family::Mouse, devices::Family::MousePad,
+                           devices::Family::Headset}) {
+            if (other == family) continue;
+            EXPECT_FALSE(Accessible(EntryOf(other)->SelectOption())->state().checked);
         }
         CDevicePageUI* page = main_->DeviceList().CurrentPage();
         ASSERT_NE(page, nullptr);
