@@ -384,6 +384,13 @@ void CMainWnd::BringToFront() {
     showNormal();
     raise();
     activateWindow();
+    // The keyboard starts at the selected device rather than at the first
+    // title-bar button.
+    QWidget* focused = focusWidget();
+    if (!focused || focused->property("role").toString() == QLatin1String("titlebtn")) {
+        CDeviceOptionUI* entry = deviceList_->Entry(deviceList_->SelectedPosition());
+        if (entry && entry->SelectOption() && entry->isVisible()) entry->SelectOption()->setFocus(Qt::ActiveWindowFocusReason);
+    }
     emit BroughtToFront();
 }
 
