@@ -232,6 +232,12 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
             p.drawEllipse(QPointF(cap.right() - 4.5, cap.top() + 4.5), 2.8, 2.8);
         }
     }
+    // Keyboard focus (arrow keys over the picture).
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(0xff, 0xff, 0xff), 2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(cap.adjusted(-0.5, -0.5, 0.5, 0.5), radius, radius);
+    }
     if (areaSelected_ != 0) {
         p.setPen(QPen(QColor(255, 255, 255, 160), 1.0, Qt::DashLine));
         p.setBrush(Qt::NoBrush);

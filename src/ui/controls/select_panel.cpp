@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSvgRenderer>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 
 #include "ui/controls/control_geometry.h"
 #include "ui/controls/device_key_button.h"
+#include "ui/controls/key_navigation.h"
 #include "ui/kit/notify.h"
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/skin.h"
@@ -42,6 +44,67 @@ void RenderSvg(QLabel* label) {
 }  // namespace
 
 CSelectPanelUI::CSelectPanelUI(QWidget* parent) : QWidget(parent) {}
+
+namespace {
+
+QList<CDeviceKeyButtonUI*> ShownKeys(const CSelectPanelUI* panel) {
+    QList<CDeviceKeyButtonUI*> keys;
+    for (auto* key : panel->findChildren<CDeviceKeyButtonUI*>()) {
+        if (!key->isHidden() && key->isEnabled()) keys.append(key);
+    }
+    return keys;
+}
+
+}  // namespace
+
+QWidget* CSelectPanelUI::FocusEntry() {
+    const QList<CDeviceKeyButtonUI*> keys = ShownKeys(this);
+    for (auto* key : keys) {
+        if (key->focusPolicy() & Qt::TabFocus) return key;
+    }
+    if (keys.isEmpty()) return nullptr;
+    // Reading order: the top row first, left to right.
+    CDeviceKeyButtonUI* first = keys.front();
+    for (auto* key : keys) {
+        const QRect a = key->geometry();
+        const QRect b = first->geometry();
+        if (a.center().y() < b.top() || (a.center().y() <= b.bottom() && a.x() < b.x())) first = key;
+    }
+    first->setFocusPolicy(Qt::TabFocus);
+    return first;
+}
+
+bool CSelectPanelUI::MoveKeyFocus(QWidget* from, int arrowKey) {
+    KeyStep step;
+    switch (arrowKey) {
+        case Qt::Key_Left: step = KeyStep::Left; break;
+        case Qt::Key_Right: step = KeyStep::Right; break;
+        case Qt::Key_Up: step = KeyStep::Up; break;
+        case Qt::Key_Down: step = KeyStep::Down; break;
+        default: return false;
+    }
+    const QList<CDeviceKeyButtonUI*> keys = ShownKeys(this);
+    std::vector<QRect> rects;
+    int fromIndex = -1;
+    for (auto* key : keys) {
+        if (key == from) fromIndex = static_cast<int>(rects.size());
+        rects.push_back(key->geometry());
+    }
+    const int next = NextKeyInDirection(rects, fromIndex, step);
+    if (next < 0) return false;
+    // One key at a time is in the Tab chain, so Tab leaves the picture.
+    for (auto* key : keys) {
+        if (key != keys[next]) key->setFocusPolicy(Qt::NoFocus);
+    }
+    keys[next]->setFocusPolicy(Qt::TabFocus);
+    keys[next]->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void CSelectPanelUI::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FocusEntry();
+}
 
 void CSelectPanelUI::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -120,6 +183,7 @@ bool CSelectPanelUI::eventFilter(QObject* watched, QEvent* event) {
     auto* child = qobject_cast<QWidget*>(watched);
     if (child && child->parentWidget() == this) {
         const auto type = event->type();
+        if (type == QEvent::KeyPress && MoveKeyFocus(child, static_cast<QKeyEvent*>(event)->key())) return true;
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint point = child->mapTo(this, mouse->position().toPoint());

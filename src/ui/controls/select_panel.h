@@ -4,6 +4,10 @@
 // rectangle touches and sends "click_select_end" once the drag ends. A press
 // and release without movement changes nothing and sends nothing, so plain
 // key clicks keep working.
+//
+// From the keyboard the picture is one Tab stop: the key last moved to takes
+// the focus, the arrow keys move it to the next key in their direction and
+// Space or Enter activate it (a click, as with the mouse).
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -35,6 +39,13 @@ public:
     double PictureScale() const { return scale_; }
     QRect Selection() const { return selection_; }
 
+    // Moves the keyboard focus from `from` to the next shown key in the
+    // arrow key's direction; false (nothing changes) when none lies that way.
+    bool MoveKeyFocus(QWidget* from, int arrowKey);
+    // The key that Tab reaches; given to the first key (reading order) when
+    // none has it yet.
+    QWidget* FocusEntry();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -43,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool pressed_ = false;

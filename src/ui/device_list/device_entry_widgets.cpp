@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "ui/device_list/device_list.h"
+#include "ui/kit/accessible_names.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"
 
@@ -38,6 +39,11 @@ CDeviceOptionUI::CDeviceOptionUI(QWidget* parent) : QWidget(parent) {
     synchro->setFixedWidth(18);
     auto* name = new QLabel(this);
     name->setObjectName(QStringLiteral("device_select_name"));
+    // The buttons show only images: a screen reader says the device's name
+    // (and whether it is selected, from the checked state).
+    select->setProperty("nameFrom", name->objectName());
+    synchro->setProperty("nameFrom", name->objectName());
+    synchro->setProperty("nameFormatId", QStringLiteral("a11y_sync_device"));
     layout->addWidget(select);
     layout->addWidget(name, 1);
     layout->addWidget(synchro);
@@ -80,6 +86,8 @@ void CDeviceOptionUI::SetKind(int kind, int subKind) {
     images_ = {ImageName(look.imagePrefix, "normal"), ImageName(look.imagePrefix, "selected"),
                ImageName(look.imagePrefix, "synchro_normal"), ImageName(look.imagePrefix, "synchro_selected")};
     if (nameLabel_) CWindowBase::SetTextId(nameLabel_, look.nameTextId);
+    NameControl(selectOption_);
+    NameControl(synchroOption_);
     ApplyImages();
 }
 
@@ -167,6 +175,8 @@ void CDeviceOptionUI::SetBusy(bool busy) {
 
 void CDeviceOptionUI::SetNameText(const QString& text) {
     if (nameLabel_) nameLabel_->setText(text);
+    NameControl(selectOption_);
+    NameControl(synchroOption_);
 }
 
 QString CDeviceOptionUI::NameText() const { return nameLabel_ ? nameLabel_->text() : QString(); }

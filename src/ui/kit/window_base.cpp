@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "ui/kit/accessible_names.h"
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/skin_loader.h"
@@ -61,6 +63,7 @@ struct HandOver {
 
 CWindowBase::CWindowBase(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint) {
     Windows().append(this);
+    InstallAccessibleNaming();
 }
 
 CWindowBase::~CWindowBase() {
@@ -90,6 +93,7 @@ bool CWindowBase::Create() {
     }
     BindNotifications(root_);
     ReloadText();
+    OrderTabsVisually(root_);
     ApplyScale();
     InitWindow();
     QTimer::singleShot(0, this, [this] {
@@ -238,6 +242,8 @@ void CWindowBase::ReloadText() {
     if (!root_) return;
     ApplyTextId(root_);
     for (QWidget* w : root_->findChildren<QWidget*>()) ApplyTextId(w);
+    // Names made of texts (and of labels' texts) follow the language.
+    NameControls(root_);
 }
 
 void CWindowBase::ReloadTextOfAllWindows() {
@@ -248,9 +254,27 @@ void CWindowBase::SetTextId(QWidget* control, const QString& textId) {
     if (!control) return;
     control->setProperty("textId", textId);
     ApplyTextId(control);
+    NameControl(control);
 }
 
 void CWindowBase::DeliverNotify(TNotifyUI& msg) { Notify(msg); }
+
+void CWindowBase::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape && ClosesOnEscape() && event->modifiers() == Qt::NoModifier) {
+        OnSystemClose();
+        return;
+    }
+    // Buttons outside a dialog ignore Enter; here it activates them as Space does.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+        if (button && button->isEnabled() && button->isVisible()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void CWindowBase::closeEvent(QCloseEvent* event) {
     // Close() hides the window; only a request from outside lands here.

@@ -95,11 +95,15 @@ protected:
     // What a system close request (Alt+F4, the window manager's button) does:
     // close with 0, the window only, never the application.
     virtual void OnSystemClose() { Close(0); }
+    // Escape is a close request for the auxiliary windows, not for the main window.
+    virtual bool ClosesOnEscape() const { return true; }
     // The window's size at the current scale; windows that size themselves
     // otherwise override it.
     virtual void ApplyScaledSize();
 
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes (see ClosesOnEscape); Enter activates the focused button.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -383,6 +384,13 @@ void CMainWnd::BringToFront() {
     showNormal();
     raise();
     activateWindow();
+    // The keyboard starts at the selected device rather than at the first
+    // title-bar button.
+    QWidget* focused = focusWidget();
+    if (!focused || focused->property("role").toString() == QLatin1String("titlebtn")) {
+        CDeviceOptionUI* entry = deviceList_->Entry(deviceList_->SelectedPosition());
+        if (entry && entry->SelectOption() && entry->isVisible()) entry->SelectOption()->setFocus(Qt::ActiveWindowFocusReason);
+    }
     emit BroughtToFront();
 }
 
@@ -531,6 +539,14 @@ bool CMainWnd::Receive(const SkinChangedParam& param) {
     root->setStyleSheet(QStringLiteral("#%1 { border-image: url(\"%2\") 0 0 0 0 stretch stretch; }")
                             .arg(root->objectName(), path));
     return true;
+}
+
+void CMainWnd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OpenAbout();
+        return;
+    }
+    CWindowBase::keyPressEvent(event);
 }
 
 void CMainWnd::changeEvent(QEvent* event) {

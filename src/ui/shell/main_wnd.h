@@ -109,10 +109,13 @@ protected:
     void Notify(TNotifyUI& msg) override;
     qintptr HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lParam, bool& handled) override;
     void OnSystemClose() override { HideToTray(); }
+    bool ClosesOnEscape() const override { return false; }
     const char* DpiErrorTrace() const override { return "MAIN_WND DPI SET ERROR"; }
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // F1 opens the about window (the tray menu is not there on every desktop).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     using NotifyHandler = std::function<void(CMainWnd*, TNotifyUI&)>;

@@ -62,6 +62,15 @@ std::string Translate(std::string_view id) {
     return Skin::Instance().Text(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))).toStdString();
 }
 
+// What a screen reader says for a key: its own name and, when it does
+// something else, what it does ("A, assigned Ctrl+A").
+void NameKey(CDeviceKeyButtonUI& button, QString ownName, const QString& caption, bool own) {
+    if (ownName.isEmpty()) ownName = button.property("legend").toString();
+    if (ownName.isEmpty()) ownName = caption;
+    const QString format = Skin::Instance().Text(QStringLiteral("a11y_key_assigned"));
+    button.setAccessibleName(own || !format.contains(QLatin1String("%2")) ? ownName : format.arg(ownName, caption));
+}
+
 }  // namespace
 
 void RegisterDeviceControls() {
@@ -215,6 +224,7 @@ void CDevicePageUI::RefreshKeyCaptions() {
             const bool own = text.compare(ownName, Qt::CaseInsensitive) == 0 ||
                              keyList[i].assignment == keyList[i].defaultAssignment;
             button->SetKeySetHidden(own ? 1 : 0);
+            NameKey(*button, ownName, text, own);
         } else {
             if (i < keycodes::kMousePositions) {
                 const auto& factory = keycodes::kMouseLayoutKeyTable[i];
@@ -225,7 +235,11 @@ void CDevicePageUI::RefreshKeyCaptions() {
             caption = keycodes::AssignmentCaption(keyList[i].assignment, macroNames, translate,
                                                   keycodes::CaptionFamily::Mouse);
             if (!caption) continue;
-            button->SetToolTipParts(ownName, QString::fromStdString(*caption));
+            const QString text = QString::fromStdString(*caption);
+            button->SetToolTipParts(ownName, text);
+            NameKey(*button, ownName, text,
+                    text.compare(ownName, Qt::CaseInsensitive) == 0 ||
+                        keyList[i].assignment == keyList[i].defaultAssignment);
         }
     }
 }
