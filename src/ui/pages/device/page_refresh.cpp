@@ -1,5 +1,6 @@
 #include "ui/pages/device/page_refresh.h"
 
+#include "ui/pages/lighting/view/show_lighting.h"
 #include "ui/pages/profile/routes/routes_profile.h"
 #include "ui/pages/settings/view/show_settings.h"
 #include "ui/pages/device/view/device_page.h"
@@ -10,6 +11,7 @@ namespace pinecrest::ui {
 void ShowProfileOnPage(CDevicePageUI& page) {
     ShowSystemSettings(&page, page.Device());
     page.RefreshKeyCaptions();
+    ShowLighting(&page, page.Device());
     if (CDeviceProfileUI* profile = ProfilePageOf(&page)) profile->ShowStore();
     page.SetShowsProfile(true);
 }
