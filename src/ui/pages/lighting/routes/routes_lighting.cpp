@@ -108,6 +108,14 @@ fl::LightingChange SliderChange(bool brightness, int value) {
     return change;
 }
 
+// Wakes when the held value may be written (rounded up to whole ms).
+void StartHoldTimer(SliderDrag& drag, IClock::TimePoint now) {
+    const auto due = drag.coalescer.NextDue();
+    if (!due) return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - now);
+    drag.timer.start(std::max<int>(0, static_cast<int>(wait.count())));
+}
+
 void PostSlider(SliderDrag& drag, int value) {
     if (!drag.device || !drag.context) return;
     devices::CUlviraUSBDevice* device = drag.device;
@@ -124,7 +132,9 @@ void RegisterSliderRoutes(PageRouter& router) {
         QObject::connect(&drag->timer, &QTimer::timeout, [weak = std::weak_ptr<SliderDrag>(drag)] {
             auto d = weak.lock();
             if (!d) return;
-            if (const auto value = d->coalescer.TakeDue(SteadyClock::Instance().Now())) PostSlider(*d, *value);
+            const auto now = SteadyClock::Instance().Now();
+            if (const auto value = d->coalescer.TakeDue(now)) PostSlider(*d, *value);
+            else StartHoldTimer(*d, now);  // woke a moment early: the value is still held
         });
         const char* name = brightness ? lc::kBrightnessSlider : lc::kSpeedSlider;
         auto take = [drag](RouteContext& ctx) {
@@ -139,9 +149,8 @@ void RegisterSliderRoutes(PageRouter& router) {
             const int value = SenderValue(ctx.msg);
             if (drag->coalescer.Offer(value, now)) {
                 PostSlider(*drag, value);
-            } else if (const auto due = drag->coalescer.NextDue()) {
-                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*due - now);
-                drag->timer.start(std::max<int>(0, static_cast<int>(wait.count())));
+            } else {
+                StartHoldTimer(*drag, now);
             }
         });
         // Released (or moved without a drag): the final value, always.
