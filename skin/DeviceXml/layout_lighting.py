@@ -25,8 +25,7 @@ def _shown_colour(h, name, text_id):
     return h.widget('QPushButton', name, [
         h.prop('minimumSize', '<size><width>44</width><height>22</height></size>'),
         h.prop('maximumSize', '<size><width>44</width><height>22</height></size>'),
-        h.prop('toolTip', h.string(text_id)), h.prop('textId', h.string(text_id), stdset=False),
-        h.prop('accessibleName', h.string(text_id))])
+        h.prop('tipId', h.string(text_id), stdset=False), h.prop('accessibleName', h.string(text_id))])
 
 
 def _edit(h, name, text_id):
@@ -35,39 +34,56 @@ def _edit(h, name, text_id):
 
 def _palette(h, name, layout_name):
     pal = h.widget('ColorPalette', name, [
-        h.prop('minimumSize', '<size><width>260</width><height>90</height></size>'),
-        h.prop('maximumSize', '<size><width>420</width><height>90</height></size>'),
+        h.prop('minimumSize', '<size><width>200</width><height>64</height></size>'),
+        h.prop('maximumSize', '<size><width>320</width><height>64</height></size>'),
         h.prop('accessibleName', h.string('light_palette_text'))])
-    return h.widget('QWidget', layout_name, layout=h.box('QHBoxLayout', layout_name, [pal, h.spacer()]))
+    return h.widget('QWidget', layout_name, layout=h.box('QHBoxLayout', layout_name, [pal]))
+
+
+def _group(h, name, items, spacing=8):
+    """Controls side by side in a container of their own (no stretch)."""
+    return h.widget('QWidget', name, layout=h.box('QHBoxLayout', name, items, spacing=spacing))
+
+
+def _column(h, name, items):
+    return h.widget('QWidget', name, layout=h.box('QVBoxLayout', name, items, spacing=4))
+
+
+def _colour_tab(h, name, rows, palette):
+    # The palette stands beside the edits so the page stays low enough for
+    # the device picture above it.
+    return h.widget('QWidget', name, layout=h.box('QHBoxLayout', name, [_column(h, name + '_rows', rows), palette,
+                                                                       h.spacer()], spacing=12))
 
 
 def _plain_colours(h):
-    edits = h.row('deng_color_layout', [
+    edits = _group(h, 'deng_color_layout', [
         h.label('deng_edit_R_label', text='R'), _edit(h, 'deng_edit_R', 'light_red_text'),
         h.label('deng_edit_G_label', text='G'), _edit(h, 'deng_edit_G', 'light_green_text'),
         h.label('deng_edit_B_label', text='B'), _edit(h, 'deng_edit_B', 'light_blue_text'),
-        _shown_colour(h, 'deng_colordp_btn', 'light_colour_text')] +
-        [_colour_button(h, f'color_option_{i}', c) for i, c in enumerate(PRESET_COLOURS)])
-    seven = h.row('deng_7color_row', [h.option('QCheckBox', 'deng_7color_check', 'light_seven_colour_text')])
-    return h.widget('QWidget', 'light_plain_colour_tab', layout=h.box('QVBoxLayout', 'light_plain_colour_tab', [
-        edits, seven, _palette(h, 'deng_Color_Pallet', 'colorpallet_layout')], spacing=6))
+        _shown_colour(h, 'deng_colordp_btn', 'light_colour_text')])
+    presets = _group(h, 'deng_color_option_row', [_colour_button(h, f'color_option_{i}', c)
+                                                  for i, c in enumerate(PRESET_COLOURS)], spacing=6)
+    seven = h.option('QCheckBox', 'deng_7color_check', 'light_seven_colour_text')
+    return _colour_tab(h, 'light_plain_colour_tab', [edits, presets, seven],
+                       _palette(h, 'deng_Color_Pallet', 'colorpallet_layout'))
 
 
 def _audio_colours(h):
-    target = h.row('audio_color_target_row', [
+    target = _group(h, 'audio_color_target_row', [
         h.option('QRadioButton', 'audio_BkColor_check', 'light_audio_background_text'),
         h.option('QRadioButton', 'audio_FgColor_check', 'light_audio_foreground_text'),
+        h.option('QCheckBox', 'deng_7audiocolor_check', 'light_seven_colour_text'),
         h.option('QPushButton', 'Close_bkColor_btn', 'light_audio_black_background_text')])
-    edits = h.row('light_audiocolor_layout', [
+    edits = _group(h, 'light_audiocolor_layout', [
         h.label('deng_audioedit_R_label', text='R'), _edit(h, 'deng_audioedit_R', 'light_red_text'),
         h.label('deng_audioedit_G_label', text='G'), _edit(h, 'deng_audioedit_G', 'light_green_text'),
         h.label('deng_audioedit_B_label', text='B'), _edit(h, 'deng_audioedit_B', 'light_blue_text'),
-        _shown_colour(h, 'deng_audiocolordp_btn', 'light_colour_text')] +
-        [_colour_button(h, f'audiocolor_option_{i}', c) for i, c in enumerate(PRESET_COLOURS)])
-    seven = h.row('deng_7audiocolor_row', [h.option('QCheckBox', 'deng_7audiocolor_check',
-                                                    'light_seven_colour_text')])
-    return h.widget('QWidget', 'light_audio_colour_tab', layout=h.box('QVBoxLayout', 'light_audio_colour_tab', [
-        target, edits, seven, _palette(h, 'deng_audioColor_Pallet', 'audiocolorpallet_layout')], spacing=6))
+        _shown_colour(h, 'deng_audiocolordp_btn', 'light_colour_text')])
+    presets = _group(h, 'audiocolor_option_row', [_colour_button(h, f'audiocolor_option_{i}', c)
+                                                  for i, c in enumerate(PRESET_COLOURS)], spacing=6)
+    return _colour_tab(h, 'light_audio_colour_tab', [target, edits, presets],
+                       _palette(h, 'deng_audioColor_Pallet', 'audiocolorpallet_layout'))
 
 
 def lighting_page(h, family):
@@ -78,26 +94,28 @@ def lighting_page(h, family):
                     h.combo('light_combo_modeSelect', 'light_effect_text')]
     if family in ('pad', 'headset'):
         effect_items.append(h.option('QPushButton', 'deng_same_mode', 'light_same_mode_text'))
-    rows = [h.row('lighteffect_layout', effect_items)]
+    first = [_group(h, 'lighteffect_layout', effect_items)]
     if family == 'keyboard':
-        rows.append(h.row('light_combo_ZZCCmodeSelectLayout', [
-            h.label('light_zzcc_label', 'light_zzcc_text'),
-            h.combo('light_combo_ZZCCmodeSelect', 'light_zzcc_text')]))
+        first.append(_group(h, 'light_combo_ZZCCmodeSelectLayout', [
+            h.label('light_zzcc_label', 'light_zzcc_text'), h.combo('light_combo_ZZCCmodeSelect', 'light_zzcc_text')]))
+    if has_audio:
+        first.append(_group(h, 'light_combo_AudiomodeSelectLayout', [
+            h.label('light_audio_mode_label', 'light_audio_mode_text'),
+            h.combo('light_combo_audiomodeSelect', 'light_audio_mode_text'),
+            h.option('QPushButton', 'music_setting_btn', 'light_audio_styles_text')]))
+    rows = [h.row('light_effect_row', first, spacing=16)]
+    if family == 'keyboard':
         rows.append(h.row('lightcustom_layout', [
             h.label('light_custom_label', 'light_custom_text'),
             h.combo('light_combo_custommodeSelect', 'light_custom_text'),
             h.option('QPushButton', 'custom_bright_color_btn', 'light_custom_all_on_text'),
             h.option('QPushButton', 'custom_off_color_btn', 'light_custom_all_off_text'),
             h.label('light_custom_hint', 'light_custom_hint_text', 'hint')]))
-    if has_audio:
-        rows.append(h.row('light_combo_AudiomodeSelectLayout', [
-            h.label('light_audio_mode_label', 'light_audio_mode_text'),
-            h.combo('light_combo_audiomodeSelect', 'light_audio_mode_text'),
-            h.option('QPushButton', 'music_setting_btn', 'light_audio_styles_text')]))
-    rows.append(h.row('deng_light_layout', [h.label('deng_light_label', 'light_brightness_text'),
-                                            h.slider('deng_light_slider', 0, 4, 4)]))
-    rows.append(h.row('deng_speed_layout', [h.label('deng_speed_label', 'light_speed_text'),
-                                            h.slider('deng_speed_slider', 0, 4, 2)]))
+    rows.append(h.row('light_level_row', [
+        _group(h, 'deng_light_layout', [h.label('deng_light_label', 'light_brightness_text'),
+                                        h.slider('deng_light_slider', 0, 4, 4, 140)]),
+        _group(h, 'deng_speed_layout', [h.label('deng_speed_label', 'light_speed_text'),
+                                        h.slider('deng_speed_slider', 0, 4, 2, 140)])], spacing=16))
     rows.append(h.row('deng_fx_layout', [h.label('deng_fx_label', 'light_direction_text'),
                                          h.option('QRadioButton', 'deng_FXL_check', 'light_set_right_to_left_text'),
                                          h.option('QRadioButton', 'deng_FXR_check', 'light_set_left_to_right_text')]))

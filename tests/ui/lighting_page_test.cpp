@@ -155,6 +155,15 @@ protected:
     void Send(Connected& c, const char* type, const char* name, qintptr wParam = 0) {
         Send(c, type, QLatin1String(name), wParam);
     }
+    // The user picks item `index` of a list.
+    void Pick(Connected& c, const char* list, int index) {
+        auto* combo = Control<QComboBox>(c, list);
+        {
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(index);
+        }
+        Send(c, "itemselect", list, index);
+    }
     void Settle() {
         EXPECT_TRUE(WaitFor([this] {
             for (auto& c : connected) {
@@ -404,9 +413,9 @@ TEST_F(LightingPageTest, ScreenshotsOfTheLightingPage) {
                           {Family::Headset, 1, "lighting_headset"}};
     for (const Shot& s : shots) {
         Connected& c = Connect(s.family);
-        Send(c, "itemselect", lc::kModeList, s.mode);
+        Pick(c, lc::kModeList, s.mode);
         if (s.mode == fl::kCustomMode) {
-            Send(c, "itemselect", lc::kCustomList, 8);
+            Pick(c, lc::kCustomList, 8);
             Send(c, "click", lc::kCustomAllOff);
             int n = 0;
             for (const char* colour : {"color_option_0", "color_option_3", "color_option_5"}) {
