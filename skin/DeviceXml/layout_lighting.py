@@ -61,7 +61,7 @@ def _plain_colours(h):
         h.label('deng_edit_R_label', text='R'), _edit(h, 'deng_edit_R', 'light_red_text'),
         h.label('deng_edit_G_label', text='G'), _edit(h, 'deng_edit_G', 'light_green_text'),
         h.label('deng_edit_B_label', text='B'), _edit(h, 'deng_edit_B', 'light_blue_text'),
-        _shown_colour(h, 'deng_colordp_btn', 'light_colour_text')])
+        _shown_colour(h, 'deng_colordp_btn', 'light_colour_text'), h.spacer()])
     presets = _group(h, 'deng_color_option_row', [_colour_button(h, f'color_option_{i}', c)
                                                   for i, c in enumerate(PRESET_COLOURS)], spacing=6)
     seven = h.option('QCheckBox', 'deng_7color_check', 'light_seven_colour_text')
@@ -79,7 +79,7 @@ def _audio_colours(h):
         h.label('deng_audioedit_R_label', text='R'), _edit(h, 'deng_audioedit_R', 'light_red_text'),
         h.label('deng_audioedit_G_label', text='G'), _edit(h, 'deng_audioedit_G', 'light_green_text'),
         h.label('deng_audioedit_B_label', text='B'), _edit(h, 'deng_audioedit_B', 'light_blue_text'),
-        _shown_colour(h, 'deng_audiocolordp_btn', 'light_colour_text')])
+        _shown_colour(h, 'deng_audiocolordp_btn', 'light_colour_text'), h.spacer()])
     presets = _group(h, 'audiocolor_option_row', [_colour_button(h, f'audiocolor_option_{i}', c)
                                                   for i, c in enumerate(PRESET_COLOURS)], spacing=6)
     return _colour_tab(h, 'light_audio_colour_tab', [target, edits, presets],

@@ -94,28 +94,41 @@ void LightSyncEngine::SendSyncColour(std::span<devices::CUlviraUSBDevice* const>
 
 void LightSyncEngine::Run(std::stop_token stop) {
     std::unique_lock lock(mutex_);
-    Clock::time_point next = Clock::now();
+    Clock::time_point next = Clock::now();     // the effect's next step
+    Clock::time_point wakeAt = next;           // when the thread looks again
     while (!stop.stop_requested()) {
         wakeups_.fetch_add(1, std::memory_order_relaxed);
         if (!AnyTakingPart()) {
             // Nothing to render: sleep until a device or flag changes.
             wake_.wait(lock, stop, [this] { return changed_; });
             changed_ = false;
-            next = Clock::now();
+            next = wakeAt = Clock::now();
             continue;
         }
         const Clock::time_point now = Clock::now();
-        if (now < next) {
-            if (wake_.wait_until(lock, stop, next, [this] { return changed_; })) changed_ = false;
+        if (now < wakeAt) {
+            if (wake_.wait_until(lock, stop, wakeAt, [this] { return changed_; })) changed_ = false;
             continue;
         }
-        const SyncColour colour = RenderSyncStep(parameters_, state_, now);
-        SendSyncColour(std::span(devices_.data(), deviceCount_), colour);
-        steps_.fetch_add(1, std::memory_order_relaxed);
-        next += std::chrono::milliseconds(SyncStepMs(parameters_.speed));
+        // Every step that is due runs (the effect keeps its speed), but the
+        // lights are written once per frame: nobody sees a change per
+        // millisecond, and waking that often would cost more than the rest.
+        const auto step = std::chrono::milliseconds(SyncStepMs(parameters_.speed));
+        SyncColour colour{};
+        int due = 0;
+        while (next <= now && due < kMaxStepsPerFrame) {
+            colour = RenderSyncStep(parameters_, state_, now);
+            next += step;
+            ++due;
+        }
         // After a long pause (a suspended machine) start afresh rather than
-        // rendering every missed step at once.
-        if (next < now) next = now + std::chrono::milliseconds(SyncStepMs(parameters_.speed));
+        // rendering every missed step.
+        if (next <= now) next = now + step;
+        if (due > 0) {
+            SendSyncColour(std::span(devices_.data(), deviceCount_), colour);
+            steps_.fetch_add(static_cast<uint64_t>(due), std::memory_order_relaxed);
+        }
+        wakeAt = std::max(next, now + kFrameInterval);
     }
 }
 

@@ -9,6 +9,7 @@
 // object must be forgotten (Forget) before it is destroyed.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -31,6 +32,10 @@ class LightSyncEngine {
 public:
     // Devices the engine can hold; more are ignored (no allocation per step).
     static constexpr std::size_t kMaxDevices = 16;
+    // The lights are written at most this often; faster effects run several
+    // steps per frame.
+    static constexpr std::chrono::milliseconds kFrameInterval{8};
+    static constexpr int kMaxStepsPerFrame = 64;
 
     LightSyncEngine() = default;
     ~LightSyncEngine();
