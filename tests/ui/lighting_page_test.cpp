@@ -30,6 +30,7 @@
 #include "ui/kit/window_base.h"
 #include "ui/pages/device/page_refresh.h"
 #include "ui/pages/device/view/device_page.h"
+#include "ui/pages/key_assignment/routes/routes_keys.h"
 #include "ui/pages/lighting/lighting_control_names.h"
 #include "ui/pages/lighting/routes/routes_lighting.h"
 #include "ui/pages/profile/routes/routes_profile.h"
@@ -84,6 +85,8 @@ protected:
             return nullptr;
         };
         RegisterLightingRoutes(router, services);
+        // The key pictures' clicks arrive through the key page's routes.
+        RegisterKeyAssignmentRoutes(router);
     }
     void TearDown() override {
         sync.Stop();
@@ -309,6 +312,12 @@ TEST_F(LightingPageTest, DraggedKeysAreColouredAndKeptAsTheCustomEntry) {
     EXPECT_EQ(colours.at(46).IsBright, 0);
     EXPECT_EQ(custom->GetCustomGroupIndex(), 9);
     EXPECT_FALSE(kb.page->KeyButton(44)->IsAreaSelected());
+
+    // One key clicked while the lighting page is shown.
+    kb.page->SetFunctionPage(1);
+    Send(kb, "click", "key_70");
+    EXPECT_EQ(kb.device->GetLightRecord(70).lit, 1);
+    EXPECT_EQ(custom->GetCustomKeyColours(9).at(70).Green, 0xFF);
 
     // A built-in entry is not painted.
     Send(kb, "itemselect", lc::kCustomList, 2);

@@ -23,10 +23,14 @@ LightingShell::LightingShell(CDeviceList& list, CWindowBase& window, QString def
         for (CDevicePageUI* page : list_.Pages()) page->Device().SetLightSync(false);
         sync_.Wake();
     });
+    SetAudioStyleRestorer([this] { RestoreAudioStyles(); });
     runner_ = [this](fl::AudioStyleSet& set) { return RunAudioStyleWindow(&window_, window_.Scale(), set); };
 }
 
-LightingShell::~LightingShell() { Stop(); }
+LightingShell::~LightingShell() {
+    SetAudioStyleRestorer({});
+    Stop();
+}
 
 void LightingShell::Start() {
     audioStyles_.Load();

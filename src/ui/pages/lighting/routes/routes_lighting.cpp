@@ -376,7 +376,23 @@ void RegisterSameModeRoute(PageRouter& router, const LightingServices& services)
     });
 }
 
+std::function<void()>& AudioStyleRestorer() {
+    static std::function<void()> restore;
+    return restore;
+}
+
 }  // namespace
+
+void PaintClickedKey(RouteContext& ctx, int key) {
+    if (key < 0 || key >= fl::kCustomKeyPositions || !PaintsKeys(ctx)) return;
+    PaintKeys(ctx, {key}, false, true);
+}
+
+void SetAudioStyleRestorer(std::function<void()> restore) { AudioStyleRestorer() = std::move(restore); }
+
+void RestoreAudioStyles() {
+    if (AudioStyleRestorer()) AudioStyleRestorer()();
+}
 
 void RegisterLightingRoutes(PageRouter& router, LightingServices services) {
     RegisterSliderRoutes(router);

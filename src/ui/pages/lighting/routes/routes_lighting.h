@@ -35,4 +35,16 @@ struct LightingServices {
 
 void RegisterLightingRoutes(PageRouter& router, LightingServices services = {});
 
+struct RouteContext;
+
+// A key of the picture clicked while the lighting page is shown: in the
+// keyboard's custom mode, with one of the user's own entries selected, the
+// key takes the current colour, switched on, and the entry is kept.
+void PaintClickedKey(RouteContext& ctx, int key);
+
+// The profile reset also restores the audio light styles from their default
+// file; the lighting shell that owns them registers how (null: nothing).
+void SetAudioStyleRestorer(std::function<void()> restore);
+void RestoreAudioStyles();
+
 }  // namespace pinecrest::ui
