@@ -12,6 +12,7 @@ import sys
 from xml.sax.saxutils import escape
 
 import layout_headset_audio
+import layout_lighting
 
 U = 28          # one key unit in pixels
 PAD = 18        # board margin inside the picture
@@ -146,7 +147,8 @@ def page(root_items):
             '<customwidgets><customwidget><class>DeviceKeyButton</class><extends>QAbstractButton</extends></customwidget>'
             '<customwidget><class>SelectPanel</class><extends>QWidget</extends></customwidget>'
             '<customwidget><class>DeviceProfile</class><extends>QWidget</extends></customwidget>'
-            '<customwidget><class>RecoilPlot</class><extends>QWidget</extends></customwidget></customwidgets>'
+            '<customwidget><class>RecoilPlot</class><extends>QWidget</extends></customwidget>'
+            '<customwidget><class>ColorPalette</class><extends>QWidget</extends></customwidget></customwidgets>'
             '</ui>\n')
 
 def profile_item():
@@ -328,7 +330,7 @@ def keyboard_layout():
     pic = picture('device_key_light', 'images/devices/keyboard.svg', width, height, buttons)
     system = system_keyboard()
     key_function = stacked('device_key_function_switch', [
-        placeholder('lighting_page', 'page_lighting_placeholder'),
+        layout_lighting.lighting_page(sys.modules[__name__], 'keyboard'),
         key_page(),
         placeholder('key_function_page_2', 'page_placeholder')])
     function = stacked('device_function_switch', [
@@ -375,7 +377,7 @@ def mouse_layout():
     buttons.append(light(14, 220, 200, 30, 30))
     pic = picture('mouse_device_key_light', 'images/devices/mouse.svg', width, height, buttons)
     key_function = stacked('device_key_function_switch', [
-        placeholder('lighting_page', 'page_lighting_placeholder'), key_page(),
+        layout_lighting.lighting_page(sys.modules[__name__], 'mouse'), key_page(),
         recoil_page()])
     function = stacked('device_function_switch', [key_function, placeholder('macro_page', 'page_macro_placeholder'),
                                                   dpi_page(), system_mouse()])
@@ -486,7 +488,7 @@ def pad_layout():
         buttons.append(light(i, x - (w // 2 if h == 12 else 0), y - (h // 2 if w == 12 else 0), w, h))
     pic = picture('pad_device_key_light', 'images/devices/mousepad.svg', width, height, buttons)
     function = stacked('device_function_switch', [stacked('device_key_function_switch', [
-        placeholder('lighting_page', 'page_lighting_placeholder')])])
+        layout_lighting.lighting_page(sys.modules[__name__], 'pad')])])
     return page([profile_item(), pic, function]), (width, height)
 
 # ----------------------------------------------------------------- headset --
@@ -502,7 +504,7 @@ def headset_layout():
     buttons.append(light(12, 60, 296, 18, 12))
     pic = picture('hs_device_key_light', 'images/devices/headset.svg', width, height, buttons)
     key_function = stacked('device_key_function_switch', [
-        placeholder('lighting_page', 'page_lighting_placeholder'),
+        layout_lighting.lighting_page(sys.modules[__name__], 'headset'),
         layout_headset_audio.voice_page(sys.modules[__name__]), layout_headset_audio.magic_page(sys.modules[__name__])])
     function = stacked('device_function_switch', [key_function, placeholder('virtual71_page', 'page_audio_placeholder')])
     return page([profile_item(), pic, function]), (width, height)

@@ -373,6 +373,7 @@ void CDeviceList::DestroyDeviceEntry(int familyRow) {
     for (auto it = slots_.begin(); it != slots_.end(); ++it) {
         Slot& slot = **it;
         if (slot.familyRow != familyRow) continue;
+        emit DeviceDestroying(slot.device.get());
         CloseDevice(slot);
         slot.device->StopAllThreads();
         RemoveDeviceEntry(slot.entry ? slot.entry->GetPowerIndex() : -1,

@@ -233,6 +233,8 @@ signals:
     // A devices::DeviceMessage for the user.
     void DeviceMessageRaised(devices::CUlviraUSBDevice* device, int message, int value);
     void SyncAvailabilityChanged(bool available);
+    // A device object is about to be destroyed: whoever keeps it lets go.
+    void DeviceDestroying(devices::CUlviraUSBDevice* device);
     void BusyChanged(bool lockList, bool enabled);
     // Requests to the main window.
     void BringToFrontRequested();

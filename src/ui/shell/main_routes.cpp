@@ -3,6 +3,9 @@
 #include "ui/shell/main_wnd.h"
 #include "ui/pages/headset_audio/routes/routes_headset_audio.h"
 
+#include "ui/pages/lighting/routes/lighting_shell.h"
+#include "ui/shell/app_paths.h"
+
 namespace pinecrest::ui {
 namespace {
 
@@ -12,7 +15,7 @@ struct PendingRoute {
     bool prefix;
 };
 
-// Lighting and macro pages.
+// Macro page.
 constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::Click, "macro_btn_starredio", false},
     {NotifyType::Click, "macro_btn_stopredio", false},
@@ -27,38 +30,11 @@ constexpr PendingRoute kPendingRoutes[] = {
     {NotifyType::Click, "macro_btn_name_add", false},
     {NotifyType::Click, "macro_btn_name_sub", false},
     {NotifyType::Click, "macro_btn_name_edit", false},
-    {NotifyType::Click, "custom_bright_color_btn", false},
-    {NotifyType::Click, "custom_off_color_btn", false},
-    {NotifyType::Click, "deng_same_mode", false},
-    {NotifyType::Click, "Close_bkColor_btn", false},
-    {NotifyType::Click, "music_setting_btn", false},
-    {NotifyType::Click, "color_option_", true},
-    {NotifyType::Click, "audiocolor_option_", true},
-    {NotifyType::SelectChanged, "deng_FXL_check", false},
-    {NotifyType::SelectChanged, "deng_FXR_check", false},
-    {NotifyType::SelectChanged, "deng_7color_check", false},
-    {NotifyType::SelectChanged, "deng_7audiocolor_check", false},
-    {NotifyType::SelectChanged, "audio_BkColor_check", false},
-    {NotifyType::SelectChanged, "audio_FgColor_check", false},
-    {NotifyType::ValueChanged, "deng_light_slider", false},
-    {NotifyType::ValueChanged, "deng_speed_slider", false},
     {NotifyType::ValueChanged, "R_light_slider", false},
     {NotifyType::ValueChanged, "G_light_slider", false},
     {NotifyType::ValueChanged, "B_light_slider", false},
-    {NotifyType::KillFocus, "deng_edit_R", false},
-    {NotifyType::KillFocus, "deng_edit_G", false},
-    {NotifyType::KillFocus, "deng_edit_B", false},
-    {NotifyType::KillFocus, "deng_audioedit_R", false},
-    {NotifyType::KillFocus, "deng_audioedit_G", false},
-    {NotifyType::KillFocus, "deng_audioedit_B", false},
     {NotifyType::KillFocus, "macro_delay", false},
-    {NotifyType::ItemSelect, "light_combo_modeSelect", false},
-    {NotifyType::ItemSelect, "light_combo_custommodeSelect", false},
-    {NotifyType::ItemSelect, "light_combo_ZZCCmodeSelect", false},
-    {NotifyType::ItemSelect, "light_combo_audiomodeSelect", false},
     {NotifyType::ItemSelect, "macro_name_list", false},
-    {NotifyType::ClickSelectEnd, "device_key_light", false},
-    {NotifyType::ClickSelectEnd, "mouse_device_key_light", false},
     {NotifyType::ItemActivate, "macro_action", false},
 };
 
@@ -67,6 +43,10 @@ constexpr PendingRoute kPendingRoutes[] = {
 void CMainWnd::RegisterRoutes() {
     RegisterPeerRoutes();
     RegisterHeadsetAudioRoutes(router_);
+    lighting_ = std::make_unique<LightingShell>(*deviceList_, *this,
+                                                Paths().DefaultDataDir() + QStringLiteral("/AudioFile.json"),
+                                                Paths().UserDataFile(QStringLiteral("AudioFile.json")));
+    RegisterLightingRoutes(router_, lighting_->Services());
     RouteOptions noDevice;
     noDevice.needsDevice = false;
     router_.RegisterRoute(NotifyType::SelectChanged, QStringLiteral("device_select"), noDevice,

@@ -1,5 +1,7 @@
 #include "ui/shell/main_wnd.h"
 
+#include "ui/pages/lighting/routes/lighting_shell.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -198,6 +200,7 @@ void CMainWnd::OnWindowInit() {
     hide();
     if (screen()) screenSize_ = screen()->geometry().size();
     deviceList_->CreateStartupEntries();
+    if (lighting_) lighting_->Start();
     if (options_.makeScanner) {
         scanner_ = options_.makeScanner();
     } else {
@@ -520,6 +523,7 @@ void CMainWnd::Shutdown() {
     workerStop_.request_stop();
     if (scanner_) scanner_->Stop();
     scanner_.reset();
+    if (lighting_) lighting_->Stop();
     deviceList_->CloseAll();
     UiTrace(QStringLiteral("workers stopped"));
 }

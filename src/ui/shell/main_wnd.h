@@ -53,6 +53,8 @@ struct MainWndOptions {
     bool startInTray = false;
 };
 
+class LightingShell;
+
 class CMainWnd : public CWindowBase, public SkinChangeReceiver, private IDeviceScanListener {
     Q_OBJECT
 public:
@@ -160,6 +162,7 @@ private:
     detection::PresenceList presence_;
     std::unique_ptr<CDeviceList> deviceList_;
     std::unique_ptr<IRouteHost> routeHost_;
+    std::unique_ptr<LightingShell> lighting_;
     PageRouter router_;
     QSize screenSize_;
 };

@@ -108,6 +108,36 @@ protected:
     ~MouseSettings() = default;
 };
 
+// The lighting records of the device's current profile ("LightInfo" and
+// "AudioLightInfo"). Every family with a profile has them; the lighting page
+// changes them, then the device applies, saves and writes them.
+class Lighting {
+public:
+    virtual profiles::LightInfo GetLightInfo() = 0;
+    virtual void SetLightInfo(const profiles::LightInfo& info) = 0;
+    virtual profiles::AudioLightInfo GetAudioLightInfo() = 0;
+    virtual void SetAudioLightInfo(const profiles::AudioLightInfo& info) = 0;
+
+protected:
+    ~Lighting() = default;
+};
+
+// The keyboard's per-key colouring of its custom lighting mode: one colour
+// and lit flag per key position for each custom entry (group).
+class CustomKeyLighting {
+public:
+    virtual std::vector<profiles::PerKeyColor> GetCustomKeyColours(int group) = 0;
+    // Stores the entry in the profile document and makes it the selected one.
+    virtual void SetCustomKeyColours(int group, const std::vector<profiles::PerKeyColor>& colours) = 0;
+    virtual int GetCustomGroupIndex() = 0;
+    // Sends the lit mask of the light records for entry `group` (the
+    // keyboard keeps built-in entries below 8 itself). A channel code.
+    virtual int WriteCustomLightMask(int group) = 0;
+
+protected:
+    ~CustomKeyLighting() = default;
+};
+
 // Lighting that follows the sound being played.
 class AudioLighting {
 public:

@@ -193,6 +193,14 @@ void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
             clock.SleepUntil(stop, steps.NextStep());
             continue;
         }
+        if (lightSync_.load()) {
+            // The lighting-sync thread renders the records now; keep the
+            // step count current so the own effect resumes smoothly.
+            steps.Advance(clock.Now());
+            lightingPasses_.fetch_add(1);
+            clock.SleepFor(stop, kOfflinePause);
+            continue;
+        }
         if (mainWindowHidden_.load() && !AnimatesWhileHidden()) {
             // Nobody sees the frames: wake rarely, just to notice the window again.
             lightingPasses_.fetch_add(1);
@@ -316,6 +324,24 @@ void CUlviraUSBDevice::ReloadProfile() {
     ApplyProfileLighting();
     SaveProfileData();
     RefreshPages();
+}
+
+profiles::LightInfo CUlviraUSBDevice::GetLightInfo() {
+    profiles::CBasicProfiledata* profile = ProfileDocument();
+    return profile ? profile->GetLightInfo() : profiles::LightInfo{};
+}
+
+void CUlviraUSBDevice::SetLightInfo(const profiles::LightInfo& info) {
+    if (profiles::CBasicProfiledata* profile = ProfileDocument()) profile->SetLightInfo(info);
+}
+
+profiles::AudioLightInfo CUlviraUSBDevice::GetAudioLightInfo() {
+    profiles::CBasicProfiledata* profile = ProfileDocument();
+    return profile ? profile->GetAudioLightInfo() : profiles::AudioLightInfo{};
+}
+
+void CUlviraUSBDevice::SetAudioLightInfo(const profiles::AudioLightInfo& info) {
+    if (profiles::CBasicProfiledata* profile = ProfileDocument()) profile->SetAudioLightInfo(info);
 }
 
 void CUlviraUSBDevice::SaveProfileData() {

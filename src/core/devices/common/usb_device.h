@@ -92,7 +92,7 @@ struct FunctionPageSelection {
 
 class KeyTable;
 
-class CUlviraUSBDevice {
+class CUlviraUSBDevice : public Lighting {
 public:
     // Defines the object from `family`'s traits: counts, kind word (its data
     // folder), family number.
@@ -123,6 +123,21 @@ public:
     virtual HeadsetAudio* GetHeadsetAudio() { return nullptr; }
     virtual Recoil* GetRecoil() { return nullptr; }
     virtual CableReceiverForms* GetCableReceiverForms() { return nullptr; }
+    // Every family with a profile document.
+    Lighting* GetLighting() { return ProfileDocument() ? this : nullptr; }
+    virtual CustomKeyLighting* GetCustomKeyLighting() { return nullptr; }
+
+    // ---- Lighting (of the profile document) ---------------------------------
+    profiles::LightInfo GetLightInfo() override;
+    void SetLightInfo(const profiles::LightInfo& info) override;
+    profiles::AudioLightInfo GetAudioLightInfo() override;
+    void SetAudioLightInfo(const profiles::AudioLightInfo& info) override;
+
+    // Synchronised lighting: while set, the lighting-sync thread renders this
+    // device's light records and the device's own lighting thread leaves them
+    // alone (any thread).
+    void SetLightSync(bool on) { lightSync_.store(on); }
+    bool LightSync() const { return lightSync_.load(); }
 
     // ---- Worker -------------------------------------------------------------
     // The one thread that runs this device's exchanges for its pages, in the
@@ -337,6 +352,7 @@ private:
     std::atomic<int> activeProfileSecond_{0};
 
     std::atomic<bool> mainWindowHidden_{false};
+    std::atomic<bool> lightSync_{false};
     std::atomic<uint64_t> lightingPasses_{0};
 
     std::stop_token lightingStop_;  // written by the lighting thread as it starts

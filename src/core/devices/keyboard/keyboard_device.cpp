@@ -176,6 +176,15 @@ void CUlviraKeyboardDevice::SetAudioParams(std::span<const int32_t> values) {
 
 // ---- Light mask ---------------------------------------------------------------------------
 
+std::vector<profiles::PerKeyColor> CUlviraKeyboardDevice::GetCustomKeyColours(int group) {
+    return profile_.GetPerKeyColors(group, KeyCount());
+}
+
+void CUlviraKeyboardDevice::SetCustomKeyColours(int group, const std::vector<profiles::PerKeyColor>& colours) {
+    profile_.SetPerKeyColors(colours, group);
+    profile_.SetCustomGroupIndex(group);
+}
+
 int CUlviraKeyboardDevice::WriteCustomLightMask(int frame) {
     std::array<LightRecord, kMaxLights> lights{};
     const size_t n = lights_.Snapshot(lights);

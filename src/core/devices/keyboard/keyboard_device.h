@@ -36,7 +36,8 @@ inline constexpr size_t kLinkState = 7;
 
 class CUlviraKeyboardDevice : public CUlviraUSBDevice,
                               public KeyboardSystemSettings,
-                              public AudioLighting {
+                              public AudioLighting,
+                              public CustomKeyLighting {
 public:
     // `effectSeed` seeds the effects' randomness (tests pass a fixed one).
     explicit CUlviraKeyboardDevice(DeviceEnvironment environment, uint32_t effectSeed = std::random_device{}());
@@ -46,6 +47,7 @@ public:
     KeyAssignments* GetKeyAssignments() override { return &keys_; }
     KeyboardSystemSettings* GetKeyboardSystemSettings() override { return this; }
     AudioLighting* GetAudioLighting() override { return this; }
+    CustomKeyLighting* GetCustomKeyLighting() override { return this; }
 
     // ---- What the pages read -------------------------------------------------
     profiles::CKeyboardProfiledata& Profile() { return profile_; }
@@ -83,7 +85,12 @@ public:
     // and EndConfig were confirmed (Code() 1).
     WriteResult WriteSettings(int profile, int active) override;
     // Sends the lit mask of the custom mode for custom frame `frame`.
-    int WriteCustomLightMask(int frame);
+    int WriteCustomLightMask(int frame) override;
+
+    // ---- CustomKeyLighting ----------------------------------------------------
+    std::vector<profiles::PerKeyColor> GetCustomKeyColours(int group) override;
+    void SetCustomKeyColours(int group, const std::vector<profiles::PerKeyColor>& colours) override;
+    int GetCustomGroupIndex() override { return profile_.GetCustomGroupIndex(); }
 
     // ---- KeyboardSystemSettings ---------------------------------------------
     profiles::KeyboardSystemStages GetSystemStages() override { return profile_.GetSystemStages(); }

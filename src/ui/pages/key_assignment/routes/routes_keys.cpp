@@ -18,6 +18,7 @@
 #include "ui/pages/key_assignment/key_assignment_controls.h"
 #include "ui/pages/key_assignment/view/key_assignment_view.h"
 #include "ui/pages/key_assignment/view/key_capture.h"
+#include "ui/pages/lighting/routes/routes_lighting.h"
 #include "ui/shell/page_router.h"
 
 namespace pinecrest::ui {
@@ -381,7 +382,10 @@ void RegisterKeyAssignmentRoutes(PageRouter& router) {
         // The key pictures serve the lighting tab too; only the key tab edits keys.
         if (ctx.page) {
             const QWidget* keyPage = ctx.page->FindSubControl(QLatin1String(kc::kKeyPage));
-            if (!keyPage || !keyPage->isVisibleTo(ctx.page)) return;
+            if (!keyPage || !keyPage->isVisibleTo(ctx.page)) {
+                PaintClickedKey(ctx, ctx.split.index);
+                return;
+            }
         }
         SelectKey(ctx, holder, ctx.split.index);
     });

@@ -9,6 +9,7 @@
 #include "core/devices/common/usb_device.h"
 #include "ui/pages/device/page_refresh.h"
 #include "ui/pages/key_assignment/routes/routes_keys.h"
+#include "ui/pages/lighting/routes/routes_lighting.h"
 #include "ui/shell/page_router.h"
 #include "ui/pages/settings/view/show_settings.h"
 #include "ui/kit/notify_bridge.h"
@@ -171,7 +172,7 @@ void RegisterProfileRoutes(PageRouter& router, ProfileFileDialogs dialogs) {
         ResetKeyEditor(ctx);
         SwitchDeviceToSelectedProfile(*ctx.device);
         RefreshAfterProfileChange(ctx, true);
-        // The audio light styles come back with the audio lighting page.
+        RestoreAudioStyles();
     });
     OnProfileClick(router, pc::kSaveName, nullptr, [](RouteContext& ctx, CDeviceProfileUI& profile) {
         const QString name = profile.GetNameEditText();
