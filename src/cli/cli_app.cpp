@@ -30,6 +30,9 @@ void PrintUsage(std::ostream& err) {
            "  macros <device>                   the device's macros\n"
            "  macros <device> export NAME FILE  save macro NAME to FILE\n"
            "  macros <device> import FILE       add the macro in FILE\n"
+           "  lighting <device>                 the lighting effect, its settings and the effects on offer\n"
+           "  lighting <device> [mode NAME|N] [brightness 0-4] [speed 0-4] [colour RRGGBB]\n"
+           "                                    change the lighting and write it to the device\n"
            "  key <device>                      every key and what it does\n"
            "  key <device> KEY ASSIGNMENT       give KEY a new function and write it to the device;\n"
            "                                    KEY: a, f5, lctrl, numenter, left, dpi-up, key_12, ...\n"
@@ -48,7 +51,7 @@ void PrintUsage(std::ostream& err) {
 }
 
 bool IsDeviceVerb(const std::string& command) {
-    return command == "profiles" || command == "dpi" || command == "macros" || command == "key";
+    return command == "profiles" || command == "dpi" || command == "macros" || command == "key" || command == "lighting";
 }
 
 int RunDeviceVerb(const CliOptions& options, const std::shared_ptr<hid::IHidBackend>& backend, std::ostream& out,
@@ -74,6 +77,7 @@ int RunDeviceVerb(const CliOptions& options, const std::shared_ptr<hid::IHidBack
     if (options.command == "profiles") return RunProfilesVerb(context);
     if (options.command == "dpi") return RunDpiVerb(context);
     if (options.command == "key") return RunKeyVerb(context);
+    if (options.command == "lighting") return RunLightingVerb(context);
     return RunMacrosVerb(context);
 }
 

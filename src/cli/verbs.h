@@ -4,6 +4,7 @@
 //   dpi <mouse> [stage N] [set DPI]
 //   macros <device> [export NAME FILE | import FILE]
 //   key <device> [KEY [ASSIGNMENT]]
+//   lighting <device> [mode NAME|N] [brightness 0-4] [speed 0-4] [colour RRGGBB]
 // Each checks all of its input before it writes anything; a bad argument is
 // one line on `err` and kExitUsage.
 #include <iosfwd>
@@ -26,6 +27,7 @@ int RunProfilesVerb(VerbContext& context);
 int RunDpiVerb(VerbContext& context);
 int RunMacrosVerb(VerbContext& context);
 int RunKeyVerb(VerbContext& context);
+int RunLightingVerb(VerbContext& context);
 
 // Whether the verb with these arguments only reads (then it may run beside
 // the application).

@@ -10,6 +10,7 @@ bool VerbOnlyReads(const std::string& verb, const std::vector<std::string>& args
     if (verb == "list" || verb == "info") return true;
     if (verb == "profiles" || verb == "macros" || verb == "dpi") return args.size() <= 1 || args[1] == "export";
     if (verb == "key") return args.size() <= 2;
+    if (verb == "lighting") return args.size() <= 1;
     return false;
 }
 

@@ -193,6 +193,61 @@ TEST_F(CliVerbsTest, KeyVerbRefusesWhatWouldBreakTheDevice) {
     EXPECT_EQ(bus_->Firmware(mouse_)->KeyTable(), mouseTable);
 }
 
+TEST_F(CliVerbsTest, LightingChangesReachTheSettingsBlock) {
+    // Bytes of the active profile's settings block the lighting lives in.
+    constexpr size_t kMode = 1, kBrightness = 2, kRed = 6, kGreen = 7, kBlue = 8;
+    struct Case {
+        const char* device;
+        std::vector<std::string> change;
+        uint8_t mode, brightness;
+        std::array<uint8_t, 3> colour;
+    };
+    const Case cases[] = {
+        {"keyboard", {"mode", "breathing", "brightness", "3", "colour", "FF8000"}, 6, 3, {0xFF, 0x80, 0x00}},
+        {"keyboard", {"colour", "#0a0B0c", "mode", "6"}, 6, 3, {0x0A, 0x0B, 0x0C}},
+        {"mouse", {"mode", "2", "brightness", "1", "speed", "4", "colour", "00ff00"}, 2, 1, {0x00, 0xFF, 0x00}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {"lighting", c.device};
+        argv.insert(argv.end(), c.change.begin(), c.change.end());
+        const VerbRun r = RunVerb(argv);
+        ASSERT_EQ(r.code, kExitOk) << ::testing::PrintToString(argv) << r.err;
+        const std::vector<uint8_t> block =
+            bus_->Firmware(std::string(c.device) == "mouse" ? mouse_ : keyboard_)->Parameters();
+        EXPECT_EQ(block.at(kMode), c.mode) << c.device;
+        EXPECT_EQ(block.at(kBrightness), c.brightness) << c.device;
+        EXPECT_EQ((std::array{block.at(kRed), block.at(kGreen), block.at(kBlue)}), c.colour) << c.device;
+    }
+    const Json::Value lighting = ReadJson({"lighting", "mouse"});
+    EXPECT_EQ(lighting["mode"].asInt(), 2);
+    EXPECT_EQ(lighting["speed"].asInt(), 4);
+    EXPECT_EQ(lighting["colour"].asString(), "00FF00");
+    EXPECT_GT(lighting["modes"].size(), 1u);
+
+    struct Bad {
+        std::vector<std::string> argv;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {{"lighting", "keyboard", "mode", "playback"}, "offers no mode \"playback\""},  // hidden on the page
+        {{"lighting", "keyboard", "mode", "999"}, "offers no mode"},
+        {{"lighting", "keyboard", "brightness", "5"}, "brightness is 0 to 4"},
+        {{"lighting", "keyboard", "speed", "9"}, "speed is 0 to 4"},
+        {{"lighting", "keyboard", "colour", "12345G"}, "six hex digits"},
+        {{"lighting", "keyboard", "mode", "wave", "mode", "static"}, "each once"},
+        {{"lighting", "keyboard", "brightness"}, "needs a value"},
+    };
+    const std::vector<uint8_t> before = bus_->Firmware(keyboard_)->Parameters();
+    const uint32_t writes = SettingsWrites(keyboard_);
+    for (const Bad& b : bad) {
+        const VerbRun r = RunVerb(b.argv);
+        EXPECT_EQ(r.code, kExitUsage) << ::testing::PrintToString(b.argv);
+        EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(bus_->Firmware(keyboard_)->Parameters(), before);
+    EXPECT_EQ(SettingsWrites(keyboard_), writes);
+}
+
 TEST_F(CliVerbsTest, BadInputIsOneLineAndWritesNothing) {
     struct Case {
         std::vector<std::string> argv;
