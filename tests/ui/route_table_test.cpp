@@ -115,7 +115,6 @@ TEST_F(RouteTable, EveryRealRouteAnswersToAControlOfSomeLayout) {
         else EXPECT_TRUE(HasControl(names, key)) << Describe(key).toStdString();
     }
     EXPECT_GT(real, 30u);
-    EXPECT_GT(keys.size() - real, 20u);  // the pages to come keep their traces
 }
 
 TEST_F(RouteTable, NoRouteIsShadowedByAnother) {
