@@ -352,6 +352,19 @@ def reading_order(nodes):
     return ordered
 
 
+def focus_first(pyatspi, expected):
+    """Puts the keyboard focus on expected[0]. Qt's combo boxes offer no focus
+    action over the bus (grabFocus answers False), so a combo box first in line
+    is reached from the control after it with Shift+Tab, as a user would."""
+    is_focused = lambda node: node.getState().contains(pyatspi.STATE_FOCUSED)
+    if not expected[0].queryComponent().grabFocus():
+        if not expected[1].queryComponent().grabFocus():
+            raise RuntimeError("neither %r nor %r takes the focus" % (expected[0].name, expected[1].name))
+        wait_for("focus on the second profile control", lambda: is_focused(expected[1]))
+        key("shift+Tab")
+    wait_for("focus on the first profile control", lambda: is_focused(expected[0]))
+
+
 def check_profile_tab_order(pyatspi, main, page, texts):
     spread = find_one(pyatspi, page, pyatspi.ROLE_PUSH_BUTTON, texts["profile_spread_text"])
     if spread and not find_one(pyatspi, page, pyatspi.ROLE_PUSH_BUTTON, texts["profile_reset_text"]):
@@ -363,8 +376,7 @@ def check_profile_tab_order(pyatspi, main, page, texts):
     if len(expected) < 10:
         fail("profile page: only %d focusable controls found" % len(expected))
         return
-    expected[0].queryComponent().grabFocus()
-    wait_for("focus on the first profile control", lambda: expected[0].getState().contains(pyatspi.STATE_FOCUSED))
+    focus_first(pyatspi, expected)
     reached = [expected[0]]
     for _ in range(len(expected) * 3):
         if len(reached) == len(expected):
