@@ -51,7 +51,7 @@ private:
     void ShowAudioCapture();
 
     QPointer<CWindowBase> main_;
-    QPointer<AudioCaptureShell> capture_;
+    AudioCaptureShell* capture_ = nullptr;  // the main window's; outlives this window
     int languageIndex_ = 0;
     int currentRow_ = -1;
     int status_ = -1;
