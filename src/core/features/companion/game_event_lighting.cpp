@@ -48,7 +48,8 @@ const char* GameEventName(GameEvent event) {
 
 GameEventCheck CheckGameEvent(devices::CUlviraUSBDevice* device, long long wParam, long long mode) {
     if (wParam < kLowestGameWParam || wParam > kHighestGameWParam) return GameEventCheck::BadWParam;
-    if (!device || !device->GetLighting()) return GameEventCheck::NoDevice;
+    // An offline device object (its entry stays in the list) is no device to light.
+    if (!device || !device->Channel().IsOpen() || !device->GetLighting()) return GameEventCheck::NoDevice;
     const auto modes = static_cast<long long>(device->NameLists().modeValues.size());
     if (mode < 0 || mode >= modes) return GameEventCheck::ModeOutsideTable;
     return GameEventCheck::Accepted;

@@ -36,7 +36,7 @@ inline constexpr std::chrono::milliseconds kGameEventRestoreDelay{5000};
 enum class GameEventCheck {
     Accepted,
     BadWParam,         // not 0, 1 or 2
-    NoDevice,          // no current device, or one without lighting
+    NoDevice,          // no current device, one that is not connected, or one without lighting
     ModeOutsideTable,  // not a mode of the device's lighting list
 };
 
