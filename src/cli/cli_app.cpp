@@ -106,7 +106,7 @@ bool ParseArguments(const std::vector<std::string>& argv, CliOptions& options, s
             // Asked for, the usage is the answer, not an error.
             options.help = true;
             return true;
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (a.size() > 1 && a[0] == '-') {  // "-" alone is an argument (standard input)
             err << "pinecrestctl: unknown option " << a << "\n";
             PrintUsage(err);
             return false;

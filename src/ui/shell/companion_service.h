@@ -30,6 +30,9 @@ class CompanionLink;
 
 class CompanionService : public QObject, protected QDBusContext {
     Q_OBJECT
+    // Must equal features::companion::CompanionInterface() (checked by the
+    // tests); the signals are sent under this name.
+    Q_CLASSINFO("D-Bus Interface", "com.norda.Pinecrest104.Companion")
 public:
     // `updateStatus`: hands firmware-update progress on (stage, data).
     CompanionService(CompanionLink& link, std::function<void(int, qlonglong)> updateStatus, QObject* parent = nullptr);

@@ -10,7 +10,9 @@
 #include <QDBusArgument>
 #include <QDir>
 #include <QLabel>
+#include <QMetaClassInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/devices/common/data_folders.h"
@@ -236,6 +238,13 @@ TEST_F(CompanionBusTest, AGameEventShowsItsModeAndASecondOneWithinFiveSecondsRes
     for (devices::CUlviraUSBDevice* d : OpenDevices()) d->CloseInterfaces();
     reply = Client().Call(QStringLiteral("GameEvent"), {QStringLiteral("start"), 0, first});
     EXPECT_EQ(reply.errorName(), ErrorName(fc::kErrorNoDevice));
+}
+
+TEST(CompanionBusNames, TheServiceAnnouncesItselfUnderTheDerivedInterface) {
+    const QMetaObject& meta = CompanionService::staticMetaObject;
+    const int info = meta.indexOfClassInfo("D-Bus Interface");
+    ASSERT_GE(info, 0);
+    EXPECT_EQ(std::string(meta.classInfo(info).value()), fc::CompanionInterface());
 }
 
 TEST_F(CompanionBusTest, TheDeviceListReplyMatchesTheDetectionTables) {
