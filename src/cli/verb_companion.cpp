@@ -127,17 +127,37 @@ int LightingVerb(Application& app, const std::string& action, bool json, std::os
     return kExitOk;
 }
 
-int GameVerb(Application& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+struct GameRequest {
+    std::string event;
+    int wParam = 0;
+    int mode = 0;
+};
+
+// Nothing, with the reason written, for arguments that cannot make an event.
+std::optional<GameRequest> ParseGame(const std::vector<std::string>& args, std::ostream& err) {
     static const char* const kEvents[] = {"start", "end", "kill", "death"};
     bool known = false;
     for (const char* e : kEvents) known = known || args[0] == e;
-    if (!known) return Usage(err, "game event \"" + args[0] + "\": start, end, kill or death");
+    if (!known) {
+        Usage(err, "game event \"" + args[0] + "\": start, end, kill or death");
+        return std::nullopt;
+    }
     const auto wParam = ParseNumber(args[1], 0, 2);
-    if (!wParam) return Usage(err, "game parameter \"" + args[1] + "\": 0, 1 or 2");
+    if (!wParam) {
+        Usage(err, "game parameter \"" + args[1] + "\": 0, 1 or 2");
+        return std::nullopt;
+    }
     const auto mode = ParseNumber(args[2], 0, 255);
-    if (!mode) return Usage(err, "lighting mode \"" + args[2] + "\": a number 0-255");
-    if (!app.Call("GameEvent", {Q(args[0]), *wParam, *mode}, err)) return app.ExitCode();
-    out << "Game event " << args[0] << " sent: lighting mode " << *mode
+    if (!mode) {
+        Usage(err, "lighting mode \"" + args[2] + "\": a number 0-255");
+        return std::nullopt;
+    }
+    return GameRequest{args[0], *wParam, *mode};
+}
+
+int GameVerb(Application& app, const GameRequest& game, std::ostream& out, std::ostream& err) {
+    if (!app.Call("GameEvent", {Q(game.event), game.wParam, game.mode}, err)) return app.ExitCode();
+    out << "Game event " << game.event << " sent: lighting mode " << game.mode
         << " for five seconds, then the mode from before.\n";
     return kExitOk;
 }
@@ -213,8 +233,9 @@ bool ReadFrames(std::istream& in, std::vector<QList<int>>& frames, std::ostream&
     return true;
 }
 
-int SpectrumVerb(Application& app, const std::string& source, std::ostream& out, std::ostream& err) {
-    std::vector<QList<int>> frames;
+// The frames of `source`, all checked before any is sent; an exit code when
+// they cannot be had.
+int LoadFrames(const std::string& source, std::vector<QList<int>>& frames, std::ostream& err) {
     if (source == "-") {
         if (!ReadFrames(std::cin, frames, err)) return kExitUsage;
     } else {
@@ -226,6 +247,10 @@ int SpectrumVerb(Application& app, const std::string& source, std::ostream& out,
         if (!ReadFrames(file, frames, err)) return kExitUsage;
     }
     if (frames.empty()) return Usage(err, "no spectrum frames in " + (source == "-" ? std::string("the input") : source));
+    return kExitOk;
+}
+
+int SpectrumVerb(Application& app, const std::vector<QList<int>>& frames, std::ostream& out, std::ostream& err) {
     for (const QList<int>& frame : frames) {
         if (!app.Call("SpectrumFrame", {QVariant::fromValue(frame)}, err)) return app.ExitCode();
     }
@@ -247,12 +272,19 @@ int RunCompanionVerb(const std::string& command, const std::vector<std::string>&
     if (command == "game" && args.size() != 3) return Usage(err, "usage: game <start|end|kill|death> <0|1|2> <mode>");
     if (command == "devices" && !args.empty()) return Usage(err, "usage: devices");
     if (command == "spectrum" && args.size() != 1) return Usage(err, "usage: spectrum <file|->");
+    // Everything the user can get wrong is checked before the application is asked.
+    std::optional<GameRequest> game;
+    if (command == "game" && !(game = ParseGame(args, err))) return kExitUsage;
+    std::vector<QList<int>> frames;
+    if (command == "spectrum") {
+        if (const int code = LoadFrames(args[0], frames, err); code != kExitOk) return code;
+    }
     Application app;
     if (!app.Reach(err)) return kExitNoApplication;
     if (command == "lighting") return LightingVerb(app, args.at(0), json, out, err);
-    if (command == "game") return GameVerb(app, args, out, err);
+    if (command == "game") return GameVerb(app, *game, out, err);
     if (command == "devices") return DevicesVerb(app, json, out, err);
-    return SpectrumVerb(app, args.at(0), out, err);
+    return SpectrumVerb(app, frames, out, err);
 }
 
 }  // namespace pinecrest::cli
