@@ -29,12 +29,12 @@ TEST(CompanionVerbs, LightingTakeReleaseStatusComeBeforeTheDeviceVerb) {
     EXPECT_TRUE(IsCompanionVerb("spectrum", {"-"}));
 }
 
-struct Run {
+struct CtlRun {
     int code;
     std::string out, err;
 };
 
-Run RunCtl(const std::vector<std::string>& argv) {
+CtlRun RunCtl(const std::vector<std::string>& argv) {
     std::ostringstream out, err;
     const int code = RunCli(argv, out, err);
     return {code, out.str(), err.str()};
@@ -48,7 +48,7 @@ TEST(CompanionVerbs, BadArgumentsAreRefusedBeforeTheApplicationIsAsked) {
     };
     for (const auto& argv : cases) {
         // A bad argument is the user's to fix even when an application runs.
-        const Run r = RunCtl(argv);
+        const CtlRun r = RunCtl(argv);
         EXPECT_EQ(r.code, kExitUsage) << ::testing::PrintToString(argv) << r.err;
         EXPECT_FALSE(r.err.empty());
     }
@@ -62,7 +62,7 @@ TEST(CompanionVerbs, WithoutASessionBusEachSaysNoApplicationRuns) {
         {"lighting", "status"}, {"lighting", "take"}, {"game", "end", "1", "2"}, {"devices"}, {"--json", "devices"},
     };
     for (const auto& argv : cases) {
-        const Run r = RunCtl(argv);
+        const CtlRun r = RunCtl(argv);
         EXPECT_EQ(r.code, kExitNoApplication) << ::testing::PrintToString(argv);
         EXPECT_NE(r.err.find("no application running"), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());

@@ -122,9 +122,10 @@ bool CompanionLink::FeedAudioParameters(std::span<const uint8_t> bytes) {
 }
 
 bool CompanionLink::AnyDeviceInAudioMode() const {
+    // Only a device that takes levels is worth capturing for.
     for (CDevicePageUI* page : list_.Pages()) {
-        const devices::CUlviraUSBDevice& device = page->Device();
-        if (device.Channel().IsOpen() && fc::InAudioMode(device)) return true;
+        devices::CUlviraUSBDevice& device = page->Device();
+        if (device.Channel().IsOpen() && device.GetAudioLighting() && fc::InAudioMode(device)) return true;
     }
     return false;
 }

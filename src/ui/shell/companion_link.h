@@ -60,7 +60,7 @@ public:
     // The last frame taken (for the capture's checks).
     const std::array<int32_t, features::companion::kSpectrumValues>& LastFrame() const { return lastFrame_; }
     uint64_t FramesTaken() const { return framesTaken_; }
-    // Whether any device shows an audio-reactive mode.
+    // Whether a device that takes audio levels shows an audio-reactive mode.
     bool AnyDeviceInAudioMode() const;
 
     // ---- Game events -------------------------------------------------------------

@@ -58,62 +58,102 @@ std::unique_ptr<ISampleSource> MakeMonitorSource(std::string server) {
     return std::make_unique<MonitorSource>(std::move(server));
 }
 
-SystemAudioCapture::SystemAudioCapture(SourceFactory factory)
-    : factory_(std::move(factory)), eventFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+struct SystemAudioCapture::Shared {
+    Shared() : eventFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~Shared() {
+        if (eventFd >= 0) ::close(eventFd);
+    }
+    const int eventFd;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool running = false;
+    Spectrum waiting{};
+    bool fresh = false;
+    std::string error;
+    std::atomic<bool> failed{false};
+    std::atomic<uint64_t> made{0};
 
-SystemAudioCapture::~SystemAudioCapture() {
-    Stop();
-    if (eventFd_ >= 0) ::close(eventFd_);
-}
+    void Fail(const std::string& why) {
+        {
+            std::lock_guard lock(mutex);
+            error = why;
+        }
+        failed.store(true);
+        DebugWrite("audio", why);
+    }
+};
+
+SystemAudioCapture::SystemAudioCapture(SourceFactory factory)
+    : factory_(std::move(factory)), shared_(std::make_shared<Shared>()) {}
+
+SystemAudioCapture::~SystemAudioCapture() { Stop(); }
+
+int SystemAudioCapture::NotifyFd() const { return shared_->eventFd; }
+uint64_t SystemAudioCapture::SpectraMade() const { return shared_->made.load(); }
+bool SystemAudioCapture::Failed() const { return shared_->failed.load(); }
 
 void SystemAudioCapture::Start() {
     if (thread_.joinable()) return;
-    failed_.store(false);
+    shared_->failed.store(false);
     {
-        std::lock_guard lock(mutex_);
-        error_.clear();
+        std::lock_guard lock(shared_->mutex);
+        shared_->error.clear();
+        shared_->running = true;
     }
-    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    thread_ = std::jthread(&SystemAudioCapture::Run, shared_, factory_);
 }
 
 void SystemAudioCapture::Stop() {
     if (!thread_.joinable()) return;
     thread_.request_stop();
-    thread_.join();
+    bool ended = false;
+    {
+        std::unique_lock lock(shared_->mutex);
+        ended = shared_->ended.wait_for(lock, kStopLimit, [this] { return !shared_->running; });
+    }
+    if (ended) {
+        thread_.join();
+    } else {
+        // The sound server stopped answering in the middle of a read.
+        DebugWrite("audio", "sound capture did not stop in time; left to end by itself");
+        thread_.detach();
+    }
     thread_ = {};
 }
 
 std::string SystemAudioCapture::LastError() const {
-    std::lock_guard lock(mutex_);
-    return error_;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->error;
 }
 
 bool SystemAudioCapture::TakeSpectrum(Spectrum& out) {
-    if (eventFd_ >= 0) {
+    if (shared_->eventFd >= 0) {
         uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = ::read(eventFd_, &count, sizeof count);
+        [[maybe_unused]] const ssize_t n = ::read(shared_->eventFd, &count, sizeof count);
     }
-    std::lock_guard lock(mutex_);
-    if (!fresh_) return false;
-    out = waiting_;
-    fresh_ = false;
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->fresh) return false;
+    out = shared_->waiting;
+    shared_->fresh = false;
     return true;
 }
 
-void SystemAudioCapture::Fail(const std::string& error) {
-    {
-        std::lock_guard lock(mutex_);
-        error_ = error;
-    }
-    failed_.store(true);
-    DebugWrite("audio", error);
-}
+void SystemAudioCapture::Run(std::stop_token stop, std::shared_ptr<Shared> shared, SourceFactory factory) {
+    struct EndMark {
+        Shared& shared;
+        ~EndMark() {
+            {
+                std::lock_guard lock(shared.mutex);
+                shared.running = false;
+            }
+            shared.ended.notify_all();
+        }
+    } endMark{*shared};
 
-void SystemAudioCapture::Run(std::stop_token stop) {
-    std::unique_ptr<ISampleSource> source = factory_ ? factory_() : nullptr;
+    std::unique_ptr<ISampleSource> source = factory ? factory() : nullptr;
     std::string error;
     if (!source || !source->Open(error)) {
-        Fail(source ? error : "no sound source");
+        shared->Fail(source ? error : "no sound source");
         return;
     }
     // Made once: the loop allocates nothing.
@@ -122,19 +162,19 @@ void SystemAudioCapture::Run(std::stop_token stop) {
     Spectrum spectrum{};
     while (!stop.stop_requested()) {
         if (!source->Read(block, error)) {
-            Fail(error);
+            shared->Fail(error);
             return;
         }
         analyser.Analyse(block, spectrum);
         {
-            std::lock_guard lock(mutex_);
-            waiting_ = spectrum;
-            fresh_ = true;
+            std::lock_guard lock(shared->mutex);
+            shared->waiting = spectrum;
+            shared->fresh = true;
         }
-        made_.fetch_add(1);
-        if (eventFd_ >= 0) {
+        shared->made.fetch_add(1);
+        if (shared->eventFd >= 0) {
             const uint64_t one = 1;
-            [[maybe_unused]] const ssize_t n = ::write(eventFd_, &one, sizeof one);
+            [[maybe_unused]] const ssize_t n = ::write(shared->eventFd, &one, sizeof one);
         }
     }
 }

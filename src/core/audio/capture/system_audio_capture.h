@@ -6,9 +6,13 @@
 // polling. Older spectra that were not picked up are replaced.
 //
 // Stopping is cooperative and bounded: the thread checks the stop request
-// after every block, and a block is 1/30 s of sound.
+// after every block, and a block is 1/30 s of sound. A sound server that
+// stops delivering cannot hold the caller: after kStopLimit the thread is
+// left to end on its own (it only touches state it shares ownership of).
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +29,7 @@ namespace pinecrest::audio::capture {
 inline constexpr unsigned kCaptureSampleRate = 48000;
 inline constexpr unsigned kCaptureFramesPerSecond = 30;
 inline constexpr std::size_t kSamplesPerBlock = kCaptureSampleRate / kCaptureFramesPerSecond;
+inline constexpr std::chrono::milliseconds kStopLimit{500};
 
 // Where blocks of samples come from; the sound server, or a test's own.
 class ISampleSource {
@@ -55,28 +60,23 @@ public:
     void Start();
     void Stop();
     bool Running() const { return thread_.joinable(); }
-    bool Failed() const { return failed_.load(); }
+    bool Failed() const;
     std::string LastError() const;
 
     // Readable while a spectrum waits; -1 when none could be made.
-    int NotifyFd() const { return eventFd_; }
+    int NotifyFd() const;
     // Takes the waiting spectrum into `out`; false when none waits.
     bool TakeSpectrum(Spectrum& out);
     // Spectra made so far.
-    uint64_t SpectraMade() const { return made_.load(); }
+    uint64_t SpectraMade() const;
 
 private:
-    void Run(std::stop_token stop);
-    void Fail(const std::string& error);
+    // What the thread and the owner share; lives as long as either needs it.
+    struct Shared;
+    static void Run(std::stop_token stop, std::shared_ptr<Shared> shared, SourceFactory factory);
 
     SourceFactory factory_;
-    int eventFd_ = -1;
-    mutable std::mutex mutex_;
-    Spectrum waiting_{};
-    bool fresh_ = false;
-    std::string error_;
-    std::atomic<bool> failed_{false};
-    std::atomic<uint64_t> made_{0};
+    std::shared_ptr<Shared> shared_;
     std::jthread thread_;
 };
 
