@@ -105,12 +105,10 @@ void CSetWnd::ShowAudioCapture() {
         check->setChecked(capture_ && capture_->Enabled());
     }
     check->setEnabled(available);
-    const QString why = available ? QString()
-                                  : Skin::Instance().Text(QStringLiteral("audio_capture_unavailable_text")) +
-                                        QLatin1Char(' ') + reason;
-    check->setToolTip(why);
+    // The detail (where the server was looked for) is for the tooltip.
+    check->setToolTip(available ? QString() : reason);
     if (auto* label = FindControl<QLabel>(QStringLiteral("audio_capture_reason"))) {
-        label->setText(why);
+        label->setText(available ? QString() : Skin::Instance().Text(QStringLiteral("audio_capture_no_server_text")));
         label->setVisible(!available);
     }
 }

@@ -254,8 +254,8 @@ TEST_F(SoundCaptureTest, WithoutASoundServerTheSettingsSwitchIsDisabledAndSaysWh
     // The window fills its controls once it runs.
     EXPECT_TRUE(WaitFor([&] { return !check->isEnabled(); }));
     EXPECT_TRUE(why->isVisible());
-    EXPECT_TRUE(why->text().contains(reason)) << why->text().toStdString();
-    EXPECT_FALSE(check->toolTip().isEmpty());
+    EXPECT_EQ(why->text(), Skin::Instance().Text(QStringLiteral("audio_capture_no_server_text")));
+    EXPECT_EQ(check->toolTip(), reason);
     settings->Close(0);
 }
 
