@@ -415,9 +415,10 @@ void CMainWnd::BringToFront() {
     raise();
     activateWindow();
     // The keyboard starts at the selected device rather than at the first
-    // title-bar button.
+    // control of the title bar.
     QWidget* focused = focusWidget();
-    if (!focused || focused->property("role").toString() == QLatin1String("titlebtn")) {
+    const QString role = focused ? focused->property("role").toString() : QString();
+    if (!focused || role == QLatin1String("titlebtn") || role == QLatin1String("lightowner")) {
         CDeviceOptionUI* entry = deviceList_->Entry(deviceList_->SelectedPosition());
         if (entry && entry->SelectOption() && entry->isVisible()) entry->SelectOption()->setFocus(Qt::ActiveWindowFocusReason);
     }
