@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMetaClassInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,6 +28,11 @@
 #include "ui/shell/companion_link.h"
 #include "ui/shell/companion_service.h"
 #include "ui/shell/main_wnd.h"
+#include "ui/windows/set_wnd.h"
+#include "ui/windows/update_info_list_item.h"
+#include "core/features/lighting/audio_styles.h"
+#include "ui/shell/app_paths.h"
+#include <json/reader.h>
 
 namespace pinecrest::ui::test {
 namespace {
@@ -238,6 +244,39 @@ TEST_F(CompanionBusTest, AGameEventShowsItsModeAndASecondOneWithinFiveSecondsRes
     for (devices::CUlviraUSBDevice* d : OpenDevices()) d->CloseInterfaces();
     reply = Client().Call(QStringLiteral("GameEvent"), {QStringLiteral("start"), 0, first});
     EXPECT_EQ(reply.errorName(), ErrorName(fc::kErrorNoDevice));
+}
+
+TEST_F(CompanionBusTest, UpdateProgressReachesTheSettingsWindowAndTheStyleColourIsReadable) {
+    QPointer<CSetWnd> settings = window_->OpenSettings(false);
+    ASSERT_NE(settings, nullptr);
+    settings->SetUpdateRecords({{QStringLiteral("Pinecrest 104 Keyboard"), QStringLiteral("1.02"),
+                                 QStringLiteral("1.05"), true, 1}});
+    settings->SetCurrentUpdateRow(0);
+    QPointer<CUpdateInfoListItemUI> row = settings->Rows().at(0);
+    int stateAtClose = -1;
+    QObject::connect(settings, &CWindowBase::Closed, settings, [&] {
+        if (row) stateAtClose = row->State();
+    });
+    QDBusMessage reply = Client().Call(QStringLiteral("UpdateStatus"), {9, qlonglong(0)});
+    EXPECT_EQ(reply.errorName(), ErrorName(fc::kErrorUpdateStage));
+    // Stage 1 (this device done, none left): the row says so and the window closes.
+    reply = Client().Call(QStringLiteral("UpdateStatus"), {1, qlonglong(0)});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !settings || !settings->isVisible(); }));
+    EXPECT_EQ(stateAtClose, 7);
+
+    // The selected style's colour, with a green of 0 sent as 1.
+    Json::Value file;
+    std::ifstream in(Paths().UserDataFile(QStringLiteral("AudioFile.json")).toStdString());
+    ASSERT_TRUE(Json::Reader().parse(in, file));
+    const auto expected =
+        features::lighting::AudioStyleColourToSend(features::lighting::AudioStyleSetOf(file["Device"]));
+    const QList<int> colour = IntegersOf(Client().Call(QStringLiteral("AudioStyleColour")).arguments().value(0));
+    EXPECT_EQ(colour, QList<int>(expected.begin(), expected.end()));
+    EXPECT_NE(colour.value(1), 0);
+
+    reply = Client().Call(QStringLiteral("AudioLevels"), {QStringLiteral("headset")});
+    EXPECT_EQ(reply.errorName(), ErrorName(fc::kErrorUnknownFamily));
 }
 
 TEST(CompanionBusNames, TheServiceAnnouncesItselfUnderTheDerivedInterface) {
