@@ -1,6 +1,9 @@
 #include "private_bus.h"
 
+#include <csignal>
 #include <cstdlib>
+
+#include <sys/prctl.h>
 #include <memory>
 
 #include <QApplication>
@@ -36,6 +39,8 @@ public:
         // No sound server: the capture stays off in these tests.
         unsetenv("PULSE_SERVER");
         daemon_ = std::make_unique<QProcess>();
+        // The bus goes with the test process, even when that one crashes.
+        daemon_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         daemon_->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                        QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
         if (daemon_->waitForStarted(5000) && daemon_->waitForReadyRead(5000)) {

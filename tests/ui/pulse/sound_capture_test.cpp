@@ -3,6 +3,7 @@
 // into it must show up in the spectra fed to the keyboard. Without a sound
 // server the settings window's switch is disabled and says why.
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <sys/prctl.h>
 
 #include "core/audio/capture/spectrum_analyser.h"
 #include "core/audio/capture/system_audio_capture.h"
@@ -113,6 +116,8 @@ public:
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         server_.setProcessEnvironment(env);
+        // The server goes with the test process, even when that one crashes.
+        server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         server_.setProcessChannelMode(QProcess::MergedChannels);
         server_.start(QStringLiteral("pulseaudio"),
                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
