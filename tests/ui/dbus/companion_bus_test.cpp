@@ -170,12 +170,30 @@ TEST_F(CompanionBusTest, TakeAndReleaseChangeTheLabelTheHostFlagsAndAnnounceTheO
     EXPECT_EQ(LabelText(), Text("control_light_on_text"));
     EXPECT_TRUE(WaitFor([&] { return owner.text() == QLatin1String("1"); }));
 
-    // Suspend: every device is told 0, the state stays; resume gives it back.
-    window_->Companion().SetSuspended(true);
-    EXPECT_TRUE(WaitFor([&] { return AllHostFlagsAre(0); }));
+}
+
+TEST_F(CompanionBusTest, TheLoginManagersSuspendAndResumeReachEveryDevice) {
+    // A login manager of the test's own on the bus that stands in for the system bus.
+    QDBusConnection& login = Client().Connection();
+    ASSERT_TRUE(login.registerService(QStringLiteral("org.freedesktop.login1")));
+    WaitFor([] { return false; }, 200);  // the application sees the new owner
+    auto prepareForSleep = [&](bool sleeping) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                                         QStringLiteral("PrepareForSleep"));
+        signal << sleeping;
+        ASSERT_TRUE(login.send(signal));
+    };
+    prepareForSleep(true);
+    EXPECT_TRUE(WaitFor([&] { return window_->Companion().Suspended() && AllHostFlagsAre(0); }));
     EXPECT_EQ(window_->LightControlState(), 1);
-    window_->Companion().SetSuspended(false);
-    EXPECT_TRUE(WaitFor([&] { return AllHostFlagsAre(1); }));
+    // While suspended, spectra are not taken.
+    const uint64_t taken = window_->Companion().FramesTaken();
+    Client().Call(QStringLiteral("SpectrumFrame"), {QVariant::fromValue(QList<int>(500, 3))});
+    EXPECT_EQ(window_->Companion().FramesTaken(), taken);
+    prepareForSleep(false);
+    EXPECT_TRUE(WaitFor([&] { return !window_->Companion().Suspended() && AllHostFlagsAre(1); }));
+    login.unregisterService(QStringLiteral("org.freedesktop.login1"));
 }
 
 TEST_F(CompanionBusTest, ThreeSpectrumFramesDeliverLevelsOnceAndOversizedInputIsRefused) {

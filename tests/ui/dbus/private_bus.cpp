@@ -46,6 +46,9 @@ public:
         if (daemon_->waitForStarted(5000) && daemon_->waitForReadyRead(5000)) {
             g_address = QString::fromUtf8(daemon_->readLine()).trimmed();
             setenv("DBUS_SESSION_BUS_ADDRESS", g_address.toUtf8().constData(), 1);
+            // The same bus stands in for the system bus, where the login
+            // manager announces suspend and resume.
+            setenv("DBUS_SYSTEM_BUS_ADDRESS", g_address.toUtf8().constData(), 1);
         }
         static int argc = 1;
         static char name[] = "test_ui_dbus";
