@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/detection/device_tables.h"
 #include "core/devices/common/usb_device.h"
 #include "core/features/companion/audio_mode.h"
 #include "core/features/companion/audio_parameters.h"
@@ -98,11 +99,12 @@ CompanionLink::FeedResult CompanionLink::FeedSpectrum(std::span<const int32_t> f
     ++framesTaken_;
     const fc::SpectrumDelivery due = levels_.Feed(frame);
     if (due.keyboard) {
-        ++keyboardDeliveries_;
-        for (CDevicePageUI* page : list_.Pages()) {
-            devices::CUlviraUSBDevice& device = page->Device();
-            if (device.GetFamily() != Family::Keyboard || !device.Channel().IsOpen()) continue;
-            if (devices::AudioLighting* audio = device.GetAudioLighting()) audio->FeedAudioLevels(levels_.Keyboard().Means());
+        devices::CUlviraUSBDevice* keyboard = CurrentKeyboard();
+        devices::AudioLighting* audio =
+            keyboard && keyboard->Channel().IsOpen() ? keyboard->GetAudioLighting() : nullptr;
+        if (audio) {
+            audio->FeedAudioLevels(levels_.Keyboard().Means());
+            ++keyboardDeliveries_;
         }
     }
     // Mice take no levels yet; their count still runs as the keyboards' does.
@@ -113,12 +115,15 @@ CompanionLink::FeedResult CompanionLink::FeedSpectrum(std::span<const int32_t> f
 bool CompanionLink::FeedAudioParameters(std::span<const uint8_t> bytes) {
     const auto values = fc::AudioParametersOf(bytes);
     if (!values) return false;
-    for (CDevicePageUI* page : list_.Pages()) {
-        devices::CUlviraUSBDevice& device = page->Device();
-        if (device.GetFamily() != Family::Keyboard) continue;
-        if (devices::AudioLighting* audio = device.GetAudioLighting()) audio->SetAudioParams(*values);
-    }
+    devices::CUlviraUSBDevice* keyboard = CurrentKeyboard();
+    if (devices::AudioLighting* audio = keyboard ? keyboard->GetAudioLighting() : nullptr) audio->SetAudioParams(*values);
     return true;
+}
+
+devices::CUlviraUSBDevice* CompanionLink::CurrentKeyboard() const {
+    // One keyboard object per product row; looked up without building a list,
+    // as this runs for every spectrum.
+    return list_.DeviceOfFamilyRow(detection::FamilyRowOf(Family::Keyboard));
 }
 
 bool CompanionLink::AnyDeviceInAudioMode() const {

@@ -53,7 +53,8 @@ public:
     FeedResult FeedSpectrum(std::span<const int32_t> frame);
     // 1 to 6 bytes for the keyboards' audio effect; false otherwise.
     bool FeedAudioParameters(std::span<const uint8_t> bytes);
-    // Deliveries so far, and the last levels, of "keyboard" or "mouse".
+    // Levels given to the keyboard so far; times the mice were due (they take
+    // none yet); the last levels of each.
     uint64_t KeyboardDeliveries() const { return keyboardDeliveries_; }
     uint64_t MouseDeliveries() const { return mouseDeliveries_; }
     const features::companion::SpectrumLevels& Levels() const { return levels_; }
@@ -81,6 +82,8 @@ signals:
 private:
     void CheckRestore();
     std::vector<devices::CUlviraUSBDevice*> Devices() const;
+    // The keyboard the levels go to (null: none yet).
+    devices::CUlviraUSBDevice* CurrentKeyboard() const;
     void PostLighting(devices::CUlviraUSBDevice& device, std::function<int()> change);
 
     CDeviceList& list_;

@@ -10,7 +10,7 @@
 //   SupportedDeviceList() -> aa{sv}        the same rows, readable
 //   SpectrumFrame(ai values)               one spectrum of at most 500 values
 //   AudioParameters(ay bytes)              at most 6 bytes for the audio effect
-//   AudioLevels(s family) -> a{sv}         deliveries so far and the last levels
+//   AudioLevels(s family) -> a{sv}         levels given so far ("deliveries") and the last ones
 //   GameEvent(s event, i wParam, i mode)   start|end|kill|death, 0-2, a lighting mode
 //   GameRestoreRemainingMs() -> i          time until the lighting goes back; -1 none
 //   UpdateStatus(i stage, x data)          firmware-update progress for the settings window
