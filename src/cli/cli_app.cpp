@@ -8,6 +8,7 @@
 #include "cli/device_session.h"
 #include "cli/running_application.h"
 #include "cli/simulated_devices.h"
+#include "cli/verb_companion.h"
 #include "cli/verbs.h"
 #include "core/devices/common/data_folders.h"
 
@@ -40,6 +41,13 @@ void PrintUsage(std::ostream& err) {
            "                                    shortcut:copy, dpi:cycle, gun:1, macro:NAME[:hold|:x3],\n"
            "                                    fn, none, default\n"
            "\n"
+           "commands for the running application (over the desktop session bus):\n"
+           "  lighting take|release|status      take back or hand over the device lighting, or show who has it\n"
+           "  game <start|end|kill|death> <0|1|2> <mode>\n"
+           "                                    game-event lighting on the selected device (mode for 5 s)\n"
+           "  devices                           the supported devices, as the application reports them\n"
+           "  spectrum <file|->                 spectrum frames, one a line of up to 500 numbers\n"
+           "\n"
            "options:\n"
            "  --simulate           use the built-in simulated devices\n"
            "  --auto               real devices when one is present, else simulated\n"
@@ -47,7 +55,9 @@ void PrintUsage(std::ostream& err) {
            "\n"
            "Profiles and macros are the application's own (the same files). While the\n"
            "application runs it holds the real devices: commands that change something\n"
-           "then stop with exit code 4 and leave everything as it was.\n";
+           "then stop with exit code 4 and leave everything as it was. The commands for\n"
+           "the running application end with exit code 5 when none runs, 6 when it\n"
+           "refuses the request.\n";
 }
 
 bool IsDeviceVerb(const std::string& command) {
@@ -96,7 +106,7 @@ bool ParseArguments(const std::vector<std::string>& argv, CliOptions& options, s
             // Asked for, the usage is the answer, not an error.
             options.help = true;
             return true;
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (a.size() > 1 && a[0] == '-') {  // "-" alone is an argument (standard input)
             err << "pinecrestctl: unknown option " << a << "\n";
             PrintUsage(err);
             return false;
@@ -106,12 +116,14 @@ bool ParseArguments(const std::vector<std::string>& argv, CliOptions& options, s
             options.args.push_back(a);
         }
     }
+    if (IsCompanionVerb(options.command, options.args)) return true;
     if (options.command == "list" && options.args.empty()) return true;
     if (options.command == "info" && options.args.size() == 1) return true;
     if (IsDeviceVerb(options.command) && !options.args.empty()) return true;
     if (options.command.empty()) {
         err << "pinecrestctl: no command given\n";
-    } else if (options.command != "list" && options.command != "info" && !IsDeviceVerb(options.command)) {
+    } else if (options.command != "list" && options.command != "info" && !IsDeviceVerb(options.command) &&
+               options.command != "game" && options.command != "devices" && options.command != "spectrum") {
         err << "pinecrestctl: unknown command " << options.command << "\n";
     } else {
         err << "pinecrestctl: wrong arguments for " << options.command << "\n";
@@ -126,6 +138,9 @@ int RunCommand(const CliOptions& options, const std::shared_ptr<hid::IHidBackend
         PrintUsage(out);
         return kExitOk;
     }
+    if (IsCompanionVerb(options.command, options.args)) {
+        return RunCompanionVerb(options.command, options.args, options.json, out, err);
+    }
     if (options.command == "list") return ListDevices(backend, out, err);
     if (options.command == "info") return PrintDeviceInfo(backend, options.args.at(0), out, err);
     if (IsDeviceVerb(options.command)) return RunDeviceVerb(options, backend, out, err);
@@ -136,6 +151,8 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
     CliOptions options;
     if (!ParseArguments(argv, options, err)) return kExitUsage;
     if (options.help) return RunCommand(options, nullptr, out, err);
+    // The running application's verbs need no devices of their own.
+    if (IsCompanionVerb(options.command, options.args)) return RunCommand(options, nullptr, out, err);
 
     std::shared_ptr<hid::IHidBackend> backend;
     switch (options.backend) {

@@ -27,6 +27,8 @@ inline constexpr int kExitNoDevice = 1;
 inline constexpr int kExitCannotOpen = 2;
 inline constexpr int kExitDeviceError = 3;
 inline constexpr int kExitApplicationRunning = 4;  // the running application holds the devices
+inline constexpr int kExitNoApplication = 5;       // a verb for the running application, and none runs
+inline constexpr int kExitRefused = 6;             // the running application refused the request
 
 // Parses argv; on error prints usage to `err` and returns false.
 bool ParseArguments(const std::vector<std::string>& argv, CliOptions& options, std::ostream& err);

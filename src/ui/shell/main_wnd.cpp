@@ -1,6 +1,9 @@
 #include "ui/shell/main_wnd.h"
 
 #include "ui/pages/lighting/routes/lighting_shell.h"
+#include "ui/shell/audio_capture_shell.h"
+#include "ui/shell/companion_link.h"
+#include "ui/shell/companion_service.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,6 +15,8 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QWindow>
+
+#include <cstdlib>
 
 #include "core/features/key_assignment/key_editor.h"
 #include "ui/windows/about_wnd.h"
@@ -120,6 +125,13 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
                 OnDeviceMessage(device, message, value);
             });
     RegisterRoutes();
+    companion_ = std::make_unique<CompanionLink>(*deviceList_);
+    if (options_.companionClock) companion_->SetClock(*options_.companionClock);
+    if (lighting_) lighting_->SetAudioStyleSink(companion_.get());
+    companionService_ = std::make_unique<CompanionService>(
+        *companion_, [this](int stage, qlonglong data) { PostMessage(UwmUpdateStatusMsg(), stage, data); });
+    audioCapture_ = std::make_unique<AudioCaptureShell>(*companion_);
+    connect(companion_.get(), &CompanionLink::LightingOwnerChanged, this, [this] { ShowLightControl(); });
     notifyTable_ = {
         {notify::kWindowInit, [](CMainWnd* w, TNotifyUI&) { w->OnWindowInit(); }},
         {notify::kWindowSize,
@@ -140,6 +152,7 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
 
 CMainWnd::~CMainWnd() {
     Shutdown();
+    if (lighting_) lighting_->SetAudioStyleSink(nullptr);
     deviceList_.reset();
     SkinChangeObserver::Instance().RemoveReceiver(this);
 }
@@ -201,6 +214,13 @@ void CMainWnd::OnWindowInit() {
     if (screen()) screenSize_ = screen()->geometry().size();
     deviceList_->CreateStartupEntries();
     if (lighting_) lighting_->Start();
+    ShowLightControl();
+    // Without a session bus (no desktop session) there is nobody to talk to;
+    // asking for one would try to start it.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus && *bus) companionService_->Publish();
+    sleepWatcher_ = std::make_unique<SleepWatcher>(*companion_);
+    audioCapture_->Start();
     if (options_.makeScanner) {
         scanner_ = options_.makeScanner();
     } else {
@@ -260,7 +280,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         return;
     }
     if (msg.From("control_light_status")) {
-        lightControl_ = lightControl_ ? 0 : 1;
+        companion_->ToggleLightControl();
         return;
     }
     QWidget* sender = msg.pSender;
@@ -328,7 +348,7 @@ qintptr CMainWnd::HandleCustomMessage(unsigned msg, qintptr wParam, qintptr lPar
         return 0;
     }
     if (msg == UwmLightRequestMsg()) {
-        if (wParam == 1 && (lParam == 0 || lParam == 1)) lightControl_ = static_cast<int>(lParam);
+        if (wParam == 1) companion_->RequestLighting(lParam);
         return 0;
     }
     if (msg == UwmWorktoolQueryMsg()) {
@@ -376,6 +396,13 @@ void CMainWnd::OnDeviceMessage(devices::CUlviraUSBDevice* device, int message, i
     UiTrace(QStringLiteral("device message %1 (%2)").arg(message).arg(value));
 }
 
+int CMainWnd::LightControlState() const { return companion_->LightControl(); }
+
+void CMainWnd::ShowLightControl() {
+    SetTextId(FindControl(QStringLiteral("control_light_status")),
+              companion_->LightControl() ? QStringLiteral("control_light_on_text") : QStringLiteral("control_light_off_text"));
+}
+
 void CMainWnd::RefreshNoDeviceNotice() {
     QWidget* notice = FindControl(QStringLiteral("No_device_Link"));
     if (!notice) return;
@@ -388,9 +415,10 @@ void CMainWnd::BringToFront() {
     raise();
     activateWindow();
     // The keyboard starts at the selected device rather than at the first
-    // title-bar button.
+    // control of the title bar.
     QWidget* focused = focusWidget();
-    if (!focused || focused->property("role").toString() == QLatin1String("titlebtn")) {
+    const QString role = focused ? focused->property("role").toString() : QString();
+    if (!focused || role == QLatin1String("titlebtn") || role == QLatin1String("lightowner")) {
         CDeviceOptionUI* entry = deviceList_->Entry(deviceList_->SelectedPosition());
         if (entry && entry->SelectOption() && entry->isVisible()) entry->SelectOption()->setFocus(Qt::ActiveWindowFocusReason);
     }
@@ -455,6 +483,7 @@ CSetWnd* CMainWnd::OpenSettings(bool anchoredToButton) {
     window->SetDpi(Scale());
     window->SetMainWindow(this);
     window->SetLanguageIndex(languageIndex_);
+    window->SetAudioCapture(audioCapture_.get());
     if (anchoredToButton && isVisible()) {
         const QRect main = geometry();
         window->move(main.right() - Scaled(30, Scale()) - window->width(), main.top() + Scaled(60, Scale()));
@@ -523,6 +552,9 @@ void CMainWnd::Shutdown() {
     workerStop_.request_stop();
     if (scanner_) scanner_->Stop();
     scanner_.reset();
+    if (audioCapture_) audioCapture_->Stop();
+    companionService_.reset();
+    sleepWatcher_.reset();
     if (lighting_) lighting_->Stop();
     deviceList_->CloseAll();
     UiTrace(QStringLiteral("workers stopped"));

@@ -13,6 +13,7 @@
 #include "core/detection/detection_thread.h"
 #include "core/detection/interface_presence.h"
 #include "core/hid/hid_backend.h"
+#include "core/platform/clock.h"
 #include "ui/windows/about_wnd.h"
 #include "ui/windows/color_select_wnd.h"
 #include "ui/device_list/device_list.h"
@@ -51,9 +52,15 @@ struct MainWndOptions {
     // "--minimized": after the first scan the window stays in the tray (it
     // still comes up when there is no tray to bring it back from).
     bool startInTray = false;
+    // Time of the game-event lighting's wait; null: the steady clock.
+    IClock* companionClock = nullptr;
 };
 
 class LightingShell;
+class CompanionLink;
+class CompanionService;
+class SleepWatcher;
+class AudioCaptureShell;
 
 class CMainWnd : public CWindowBase, public SkinChangeReceiver, private IDeviceScanListener {
     Q_OBJECT
@@ -86,7 +93,10 @@ public:
     CColorSelectWnd* ColorPicker() const { return colorWnd_; }
     QSystemTrayIcon* TrayIcon() const { return tray_; }
     QMenu* TrayMenu() const { return trayMenu_; }
-    int LightControlState() const { return lightControl_; }
+    int LightControlState() const;
+    CompanionLink& Companion() { return *companion_; }
+    CompanionService& CompanionBus() { return *companionService_; }
+    AudioCaptureShell& AudioCapture() { return *audioCapture_; }
 
     void BringToFront();
     void FitToMonitor();
@@ -135,6 +145,8 @@ private:
     // A devices::DeviceMessage of a device for the user.
     void OnDeviceMessage(devices::CUlviraUSBDevice* device, int message, int value);
     void BuildTrayMenu();
+    // The "control_light_status" label shows who drives the lighting.
+    void ShowLightControl();
 
     // Worker side (device-capture thread).
     void OnDeviceArrived(size_t presenceIndex) override;
@@ -143,7 +155,6 @@ private:
 
     MainWndOptions options_;
     int languageIndex_ = -1;
-    int lightControl_ = 1;
     bool firstResize_ = false;
     bool active_ = false;
     bool shutDown_ = false;
@@ -163,6 +174,10 @@ private:
     std::unique_ptr<CDeviceList> deviceList_;
     std::unique_ptr<IRouteHost> routeHost_;
     std::unique_ptr<LightingShell> lighting_;
+    std::unique_ptr<CompanionLink> companion_;
+    std::unique_ptr<CompanionService> companionService_;
+    std::unique_ptr<SleepWatcher> sleepWatcher_;
+    std::unique_ptr<AudioCaptureShell> audioCapture_;
     PageRouter router_;
     QSize screenSize_;
 };

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 
 #include "ui/shell/app_paths.h"
+#include "ui/shell/audio_capture_shell.h"
 #include "ui/shell/autostart.h"
 #include "ui/windows/msg_wnd.h"
 #include "ui/windows/update_time.h"
@@ -77,6 +78,7 @@ void CSetWnd::OnWindowInit() {
         const QSignalBlocker quiet(login);
         login->setChecked(StartsAtLogin());
     }
+    ShowAudioCapture();
     date_ = EnsureUpdateDate(Paths().UserDataFile(QStringLiteral("updatetime.config")), QDate::currentDate());
     RefreshUpdateButton();
 }
@@ -91,6 +93,24 @@ void CSetWnd::OnStartAtLoginChanged(bool on) {
     }
     ShowMessageBox(this, {}, Skin::Instance().Text(QStringLiteral("start_at_login_failed_text")) + QLatin1Char('\n') + error,
                    Scale(), false, 0);
+}
+
+void CSetWnd::ShowAudioCapture() {
+    auto* check = FindControl<QCheckBox>(QStringLiteral("audio_capture_check"));
+    if (!check) return;
+    QString reason;
+    const bool available = capture_ && capture_->Available(&reason);
+    {
+        const QSignalBlocker quiet(check);
+        check->setChecked(capture_ && capture_->Enabled());
+    }
+    check->setEnabled(available);
+    // The detail (where the server was looked for) is for the tooltip.
+    check->setToolTip(available ? QString() : reason);
+    if (auto* label = FindControl<QLabel>(QStringLiteral("audio_capture_reason"))) {
+        label->setText(available ? QString() : Skin::Instance().Text(QStringLiteral("audio_capture_no_server_text")));
+        label->setVisible(!available);
+    }
 }
 
 void CSetWnd::RefreshUpdateButton() {
@@ -112,6 +132,8 @@ void CSetWnd::Notify(TNotifyUI& msg) {
         RefreshUpdateButton();
     } else if (msg.Is(notify::kSelectChanged) && msg.From("start_at_login_check")) {
         OnStartAtLoginChanged(msg.wParam != 0);
+    } else if (msg.Is(notify::kSelectChanged) && msg.From("audio_capture_check")) {
+        if (capture_) capture_->SetEnabled(msg.wParam != 0);
     } else if (msg.Is(notify::kClick)) {
         if (msg.From("closebtn") || msg.From("laterbtn")) {
             Close(0);

@@ -10,6 +10,8 @@
 
 namespace pinecrest::ui {
 
+class AudioCaptureShell;
+
 class CSetWnd : public CWindowBase {
     Q_OBJECT
 public:
@@ -20,6 +22,8 @@ public:
     // The window told about language choices.
     void SetMainWindow(CWindowBase* main) { main_ = main; }
     void SetLanguageIndex(int index) { languageIndex_ = index; }
+    // The built-in sound capture whose switch the window shows (may be null).
+    void SetAudioCapture(AudioCaptureShell* capture) { capture_ = capture; }
     void SetUpdateRecords(const std::vector<UpdateRecord>& records);
     // The row an update in progress reports on (-1: none).
     void SetCurrentUpdateRow(int row) { currentRow_ = row; }
@@ -43,8 +47,11 @@ private:
     void RefreshUpdateButton();
     // The login-start check was switched by the user.
     void OnStartAtLoginChanged(bool on);
+    // The sound-capture check: the user's choice, or why it cannot be had.
+    void ShowAudioCapture();
 
     QPointer<CWindowBase> main_;
+    AudioCaptureShell* capture_ = nullptr;  // the main window's; outlives this window
     int languageIndex_ = 0;
     int currentRow_ = -1;
     int status_ = -1;

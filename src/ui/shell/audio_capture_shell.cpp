@@ -1,0 +1,107 @@
+#include "ui/shell/audio_capture_shell.h"
+
+#include <QSettings>
+
+#include "core/audio/capture/audio_server.h"
+#include "ui/kit/ui_trace.h"
+#include "ui/shell/app_paths.h"
+#include "ui/shell/companion_link.h"
+
+namespace pinecrest::ui {
+
+namespace cap = audio::capture;
+
+namespace {
+
+constexpr int kWatchMs = 1000;
+// After a failure the capture is tried again this many checks later.
+constexpr int kChecksBeforeRetry = 10;
+const QString kEnabledKey = QStringLiteral("AudioCapture/Enabled");
+
+}  // namespace
+
+AudioCaptureShell::AudioCaptureShell(CompanionLink& link, QObject* parent)
+    : QObject(parent), link_(link), capture_(std::make_unique<cap::SystemAudioCapture>()) {
+    enabled_ = OpenProductSettings()->value(kEnabledKey, true).toBool();
+    watch_.setInterval(kWatchMs);
+    connect(&watch_, &QTimer::timeout, this, [this] { Refresh(); });
+    if (capture_->NotifyFd() >= 0) {
+        notifier_ = new QSocketNotifier(capture_->NotifyFd(), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { OnSpectrumReady(); });
+    }
+}
+
+AudioCaptureShell::~AudioCaptureShell() { Stop(); }
+
+void AudioCaptureShell::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    OpenProductSettings()->setValue(kEnabledKey, enabled);
+    failedChecks_ = 0;
+    Refresh();
+}
+
+bool AudioCaptureShell::Available(QString* reason) const {
+    std::string why;
+    if (cap::AudioServerReachable(why)) return true;
+    if (reason) *reason = QString::fromStdString(why);
+    return false;
+}
+
+bool AudioCaptureShell::Capturing() const { return running_ && capture_->Running() && !capture_->Failed(); }
+
+void AudioCaptureShell::Start() {
+    watch_.start();
+    Refresh();
+}
+
+void AudioCaptureShell::Stop() {
+    watch_.stop();
+    capture_->Stop();
+    running_ = false;
+}
+
+void AudioCaptureShell::SetSourceFactory(cap::SystemAudioCapture::SourceFactory factory) {
+    const bool was = running_;
+    capture_->Stop();
+    running_ = false;
+    notifier_ = nullptr;
+    capture_ = std::make_unique<cap::SystemAudioCapture>(std::move(factory));
+    if (capture_->NotifyFd() >= 0) {
+        notifier_ = new QSocketNotifier(capture_->NotifyFd(), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { OnSpectrumReady(); });
+    }
+    failedChecks_ = 0;
+    if (was) Refresh();
+}
+
+void AudioCaptureShell::Refresh() {
+    if (capture_->Failed()) {
+        // A failed capture ends its thread; it is tried again after a while.
+        if (running_) {
+            lastError_ = QString::fromStdString(capture_->LastError());
+            UiTrace(lastError_);
+            capture_->Stop();
+            running_ = false;
+            failedChecks_ = kChecksBeforeRetry;
+        }
+    }
+    if (failedChecks_ > 0) {
+        --failedChecks_;
+        return;
+    }
+    const bool wanted = enabled_ && link_.AnyDeviceInAudioMode() && Available();
+    if (wanted && !running_) {
+        capture_->Start();
+        running_ = true;
+    } else if (!wanted && running_) {
+        capture_->Stop();
+        running_ = false;
+    }
+}
+
+void AudioCaptureShell::OnSpectrumReady() {
+    if (capture_->TakeSpectrum(spectrum_) && running_) link_.FeedSpectrum(spectrum_);
+}
+
+}  // namespace pinecrest::ui
