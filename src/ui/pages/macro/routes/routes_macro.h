@@ -1,0 +1,97 @@
+#pragma once
+// The macro page of the keyboard and the mouse as routes of the main window:
+// the macro list (add, delete, rename, import, export), the step edits, the
+// step menu, and recording through the input hook, whose events come back as
+// the main window's hook messages.
+//
+// One recording at a time, on the current device. It ends with the stop
+// button, and also when the device goes, the window is hidden or the
+// application ends: the hook is removed, the device list unlocked and the
+// steps saved.
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "core/features/macro_editor/macro_recorder.h"
+#include "core/platform/input_hook.h"
+
+class QMenu;
+class QWidget;
+
+namespace pinecrest::devices {
+class CUlviraUSBDevice;
+}
+
+namespace pinecrest::ui {
+
+class CDeviceList;
+class CDevicePageUI;
+class CWindowBase;
+class IRouteHost;
+class MacroPageHolder;
+class PageRouter;
+struct RouteContext;
+
+inline constexpr char kMacroFileFilter[] = "Macro Files(*.mac)";
+
+// The file dialogs of import and export; an empty path: cancelled.
+struct MacroFileDialogs {
+    std::function<QString(QWidget* owner)> openFile;
+    std::function<QString(QWidget* owner)> saveFile;
+};
+MacroFileDialogs DefaultMacroFileDialogs();
+
+class MacroRecordingShell final : public QObject {
+    Q_OBJECT
+public:
+    using HookFactory = std::function<std::unique_ptr<platform::IInputHook>()>;
+    // `hookTarget` receives the hook's events (the main window's hook messages).
+    MacroRecordingShell(CDeviceList& list, CWindowBase& window, HookFactory factory);
+    ~MacroRecordingShell() override;
+
+    bool Recording() const { return recording_; }
+    platform::IInputHook* Hook() const { return hook_.get(); }
+    // The page the recording runs on (null: none).
+    CDevicePageUI* RecordingPage() const { return recordingPage_; }
+
+    // A hook message ("WM_HOOK_KEY_KBMACRO_MSG", ...) with its message and
+    // event record; the record is read here and not kept.
+    void OnHookMessage(const QString& name, qintptr wParam, qintptr lParam);
+
+    void StartRecording(CDevicePageUI* page, IRouteHost& host, features::macro_editor::InsertKind kind,
+                        features::macro_editor::DelayMode mode);
+    // Safe when nothing records.
+    void StopRecording();
+
+    // The step menu at the cursor (a menu still open is closed first).
+    void OpenStepMenu(CDevicePageUI* page, IRouteHost& host);
+    QMenu* StepMenu() const { return menu_; }
+    // One item of the step menu.
+    void RunMenuItem(CDevicePageUI* page, IRouteHost& host, const QString& item);
+
+    // The page's state, made (and its list shown) on first use; null for a
+    // device without a macro page.
+    MacroPageHolder* HolderOf(CDevicePageUI* page);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<CDeviceList> list_;
+    QPointer<CWindowBase> window_;
+    HookFactory factory_;
+    std::unique_ptr<platform::IHookTarget> target_;
+    std::unique_ptr<platform::IInputHook> hook_;
+    bool recording_ = false;
+    QPointer<CDevicePageUI> recordingPage_;
+    features::macro_editor::InsertKind kind_ = features::macro_editor::InsertKind::Append;
+    QPointer<QMenu> menu_;
+};
+
+void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell,
+                         MacroFileDialogs dialogs = DefaultMacroFileDialogs());
+
+}  // namespace pinecrest::ui
