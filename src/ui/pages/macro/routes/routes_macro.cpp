@@ -70,12 +70,12 @@ namespace {
 constexpr int kScrollDelayMs = 50;
 
 QString RunMacroDialog(QWidget* owner, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(owner, Skin::Instance().Text(QStringLiteral(mode == QFileDialog::AcceptSave ? "macro_export_text"
-                                                                                                   : "macro_import_text")));
+    const bool save = mode == QFileDialog::AcceptSave;
+    QFileDialog dialog(owner, Skin::Instance().Text(QLatin1String(save ? "macro_export_text" : "macro_import_text")));
     dialog.setAcceptMode(mode);
     dialog.setNameFilter(QLatin1String(kMacroFileFilter));
     dialog.setDefaultSuffix(QStringLiteral("mac"));
-    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -11,14 +11,16 @@
 #include <functional>
 #include <memory>
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include "core/features/macro_editor/macro_recorder.h"
 #include "core/platform/input_hook.h"
+#include "ui/pages/device/view/device_page.h"
+#include "ui/shell/hook_delivery.h"
 
-class QMenu;
 class QWidget;
 
 namespace pinecrest::devices {
@@ -28,7 +30,6 @@ class CUlviraUSBDevice;
 namespace pinecrest::ui {
 
 class CDeviceList;
-class CDevicePageUI;
 class CWindowBase;
 class IRouteHost;
 class MacroPageHolder;
@@ -83,7 +84,7 @@ private:
     QPointer<CDeviceList> list_;
     QPointer<CWindowBase> window_;
     HookFactory factory_;
-    std::unique_ptr<platform::IHookTarget> target_;
+    std::unique_ptr<WindowHookTarget> target_;
     std::unique_ptr<platform::IInputHook> hook_;
     bool recording_ = false;
     QPointer<CDevicePageUI> recordingPage_;
