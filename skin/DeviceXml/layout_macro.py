@@ -54,18 +54,18 @@ def macro_page(h):
     # The page that stood here before took two spacer numbers; later pages keep theirs.
     h._spacers[0] += 2
     names = h.widget('QWidget', 'macro_name_tab', [
-        h.prop('maximumSize', '<size><width>240</width><height>16777215</height></size>')],
+        h.prop('maximumSize', '<size><width>190</width><height>16777215</height></size>')],
         layout=h.box('QVBoxLayout', 'macro_name_tab', [
             h.label('macro_list_label', 'macro_list_text', 'section'),
-            _list(h, 'macro_name_list', 'macro_list_text', 170, 90),
+            _list(h, 'macro_name_list', 'macro_list_text', 150, 80),
             h.widget('QLineEdit', 'macro_edit_macroname', [
                 h.prop('accessibleName', h.string('macro_name_text')),
                 h.prop('tipId', h.string('macro_name_text'), stdset=False), h.prop('maxLength', '<number>40</number>')]),
             _hbox(h, 'macro_name_buttons', [_tool(h, 'macro_btn_name_add', 'macro_add_text'),
-                                            _tool(h, 'macro_btn_name_sub', 'macro_delete_text', False),
-                                            _tool(h, 'macro_btn_name_edit', 'macro_rename_text', False)], 4),
-            _hbox(h, 'macro_file_buttons', [_tool(h, 'macro_btn_import', 'macro_import_text'),
-                                            _tool(h, 'macro_btn_export', 'macro_export_text', False)], 4)],
+                                            _tool(h, 'macro_btn_name_sub', 'macro_delete_text', False)], 4),
+            _hbox(h, 'macro_file_buttons', [_tool(h, 'macro_btn_name_edit', 'macro_rename_text', False),
+                                            _tool(h, 'macro_btn_import', 'macro_import_text')], 4),
+            _hbox(h, 'macro_export_row', [_tool(h, 'macro_btn_export', 'macro_export_text', False)], 4)],
             (0, 0, 0, 0), 4))
 
     moves = _hbox(h, 'macro_tab_macroaction_edit', [
@@ -89,7 +89,12 @@ def macro_page(h):
                      layout=h.box('QVBoxLayout', 'macro_action_layout', [moves, record], (0, 0, 0, 0), 4))
 
     def move(edit, edit_text, button, text_id):
-        return [_edit(h, edit, edit_text, 44, '10'), _tool(h, button, text_id)]
+        # The button's text is short; its tooltip and name say the whole.
+        return [_edit(h, edit, edit_text, 40, '10'),
+                h.widget('QPushButton', button, [h.prop('textId', h.string(text_id + '_short'), stdset=False),
+                                                 h.prop('text', h.string(text_id + '_short')),
+                                                 h.prop('tipId', h.string(text_id), stdset=False),
+                                                 h.prop('accessibleName', h.string(text_id))])]
     cursor = _hbox(h, 'mouse_move_layout',
                    [h.label('mouse_move_label', 'macro_cursor_move_text')] +
                    move('mouse_x_left_edit', 'macro_move_left_distance_text', 'macro_inset_moveleftkey_btn',

@@ -92,6 +92,20 @@ QWidget* MakeRow(QListWidget* list) {
     return row;
 }
 
+// The selected row's texts stay readable on the selection colour.
+void MarkSelectedRow(QListWidget* list) {
+    for (int i = 0; i < list->count(); ++i) {
+        QWidget* row = list->itemWidget(list->item(i));
+        const bool selected = list->item(i)->isSelected();
+        if (!row || row->property("stepSelected").toBool() == selected) continue;
+        row->setProperty("stepSelected", selected);
+        for (QLabel* label : row->findChildren<QLabel*>()) {
+            label->style()->unpolish(label);
+            label->style()->polish(label);
+        }
+    }
+}
+
 // The list reports a row's activation (double click, Enter, the context
 // menu key or a right click) as the row's own notification.
 void BindRows(QListWidget* list) {
@@ -104,6 +118,7 @@ void BindRows(QListWidget* list) {
         if (QWidget* row = list->itemWidget(item)) EmitNotify(row, notify::kItemActivate, list->row(item));
     };
     QObject::connect(list, &QListWidget::itemActivated, list, activate);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] { MarkSelectedRow(list); });
     QObject::connect(list, &QWidget::customContextMenuRequested, list, [list, activate](const QPoint& at) {
         QListWidgetItem* item = list->itemAt(at);
         if (!item) return;
@@ -185,6 +200,7 @@ void MacroView::ShowSelection(int row) {
     } else {
         list->setCurrentRow(row);
     }
+    MarkSelectedRow(list);
 }
 
 void MacroView::ScrollToSelection() {
