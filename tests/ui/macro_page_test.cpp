@@ -17,6 +17,7 @@
 #include "core/devices/common/data_folders.h"
 #include "core/macros/macro_event.h"
 #include "core/macros/macro_store.h"
+#include "core/profiles/json_file.h"
 #include "sim/command_firmware.h"
 #include "sim/sim_hid_bus.h"
 #include "ui/device_list/device_list.h"
@@ -239,6 +240,58 @@ TEST_F(MacroPageTest, StepToolsMenuAndCursorMovesEditAndSave) {
     Press(mc::kDeleteAll);
     EXPECT_TRUE(SavedSteps().empty());
     EXPECT_EQ(list->count(), 0);
+}
+
+TEST_F(MacroPageTest, ListChangesReachTheKeysAndWhatCannotBeDoneIsRefusedWithAMessage) {
+    Press(mc::kAdd);
+    Press(mc::kAdd);
+    auto* names = Find<QListWidget>(mc::kNameList);
+    ASSERT_EQ(names->count(), 2);
+    auto& device = Page()->Device();
+
+    // A name in use (in any letter case) is refused; a new one is taken.
+    boxes_ = 0;
+    Find<QLineEdit>(mc::kNameEdit)->setText(QStringLiteral("MACRO_1"));
+    Press(mc::kRename);
+    EXPECT_EQ(boxes_, 1);
+    EXPECT_EQ(names->item(1)->text(), QStringLiteral("macro_2"));
+    Find<QLineEdit>(mc::kNameEdit)->setText(QStringLiteral("Combo"));
+    Press(mc::kRename);
+    EXPECT_EQ(names->item(1)->text(), QStringLiteral("Combo"));
+    EXPECT_EQ(device.NameLists().macroNames, (std::vector<std::string>{"macro_1", "Combo"}));
+
+    // Deleting the first macro: key 31 played it and gets its own function
+    // back (after a second question), key 30 follows "Combo" down to number 0.
+    auto keys = device.GetKeyAssignments()->GetKeyList();
+    const auto ownFunction = keys[31].defaultAssignment;
+    keys[30].assignment = {0x70, 1, 0};
+    keys[31].assignment = {0x70, 0, 2};
+    device.GetKeyAssignments()->SetKeyList(keys);
+    names->setCurrentRow(0);
+    ProcessEvents(10);
+    boxes_ = 0;
+    Press(mc::kDelete);
+    EXPECT_EQ(boxes_, 2);
+    keys = device.GetKeyAssignments()->GetKeyList();
+    EXPECT_EQ(keys[30].assignment, (keycodes::KeyAssignment{0x70, 0, 0}));
+    EXPECT_EQ(keys[31].assignment, ownFunction);
+    EXPECT_EQ(device.NameLists().macroNames, std::vector<std::string>{"Combo"});
+    ASSERT_EQ(names->count(), 1);
+
+    // A file with more steps than a macro holds is refused before anything is written.
+    const QString tooLong = QDir(UserDataDir()).filePath(QStringLiteral("Long.mac"));
+    {
+        Json::Value doc(Json::objectValue);
+        Json::Value& events = doc["Events"] = Json::Value(Json::arrayValue);
+        for (size_t i = 0; i <= macros::kMaxMacroSteps; ++i) events.append(macros::MacroEventToJson({et::kKey, 4, true, 1}));
+        ASSERT_TRUE(profiles::CJsonFile().WriteJson(tooLong.toStdString(), doc));
+    }
+    shell_->SetFileDialogs({[tooLong](QWidget*) { return tooLong; }, {}});
+    boxes_ = 0;
+    Press(mc::kImport);
+    EXPECT_EQ(boxes_, 1);
+    EXPECT_EQ(names->count(), 1);
+    EXPECT_EQ(device.NameLists().macroNames, std::vector<std::string>{"Combo"});
 }
 
 TEST_F(MacroPageTest, RecordingEndsWhenTheDeviceGoesOrTheWindowIsHidden) {

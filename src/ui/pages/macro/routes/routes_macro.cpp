@@ -323,7 +323,7 @@ void MacroRecordingShell::RunMenuItem(CDevicePageUI* page, IRouteHost& host, con
 
 // ---- Routes ------------------------------------------------------------------------------
 
-void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell, MacroFileDialogs dialogs) {
+void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell) {
     MacroRecordingShell* s = &shell;
     auto route = [&router, s](NotifyType type, const char* name, std::function<void(RouteContext&, MacroPageHolder&)> f,
                               const char* confirm = nullptr, bool caseSensitive = false) {
@@ -445,7 +445,8 @@ void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell, MacroFi
             case macros::RenameResult::NoSuchMacro: break;
         }
     });
-    route(NotifyType::Click, mc::kExport, [dialogs](RouteContext& ctx, MacroPageHolder& holder) {
+    route(NotifyType::Click, mc::kExport, [s](RouteContext& ctx, MacroPageHolder& holder) {
+        const MacroFileDialogs& dialogs = s->FileDialogs();
         if (holder.model.SelectedMacro() < 0 || !dialogs.saveFile) return;
         holder.Read();
         Save(holder, ctx.host);
@@ -453,7 +454,8 @@ void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell, MacroFi
         if (path.isEmpty()) return;
         if (!holder.model.ExportSelected(path.toStdString())) ctx.host.ShowNotice(QLatin1String(me::message_id::kNotSaved));
     });
-    route(NotifyType::Click, mc::kImport, [dialogs](RouteContext& ctx, MacroPageHolder& holder) {
+    route(NotifyType::Click, mc::kImport, [s](RouteContext& ctx, MacroPageHolder& holder) {
+        const MacroFileDialogs& dialogs = s->FileDialogs();
         if (!dialogs.openFile) return;
         const QString path = dialogs.openFile(holder.page);
         if (path.isEmpty()) return;

@@ -73,6 +73,10 @@ public:
     // One item of the step menu.
     void RunMenuItem(CDevicePageUI* page, IRouteHost& host, const QString& item);
 
+    // The import and export dialogs (tests give their own).
+    void SetFileDialogs(MacroFileDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    const MacroFileDialogs& FileDialogs() const { return dialogs_; }
+
     // The page's state, made (and its list shown) on first use; null for a
     // device without a macro page.
     MacroPageHolder* HolderOf(CDevicePageUI* page);
@@ -90,9 +94,9 @@ private:
     QPointer<CDevicePageUI> recordingPage_;
     features::macro_editor::InsertKind kind_ = features::macro_editor::InsertKind::Append;
     QPointer<QMenu> menu_;
+    MacroFileDialogs dialogs_ = DefaultMacroFileDialogs();
 };
 
-void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell,
-                         MacroFileDialogs dialogs = DefaultMacroFileDialogs());
+void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell);
 
 }  // namespace pinecrest::ui
