@@ -68,14 +68,22 @@ bool SpinUntil(const std::function<bool()>& done, int ms = 5000) {
 class Desktop {
 public:
     bool Start() {
-        display_ = QStringLiteral(":%1").arg(700 + getpid() % 200);
+        // The server picks a free display itself and says which.
         server_.setProgram(QStringLiteral("Xvfb"));
-        server_.setArguments({display_, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x900x24"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
         server_.start();
         if (!server_.waitForStarted(5000)) return false;
         QElapsedTimer waited;
         waited.start();
+        QByteArray number;
+        while (!number.endsWith('\n')) {
+            if (waited.elapsed() > 5000 || (!server_.waitForReadyRead(100) && server_.state() != QProcess::Running))
+                return false;
+            number += server_.readAllStandardOutput();
+        }
+        display_ = QStringLiteral(":%1").arg(QString::fromLatin1(number.trimmed()));
         while (Xdotool({QStringLiteral("getmouselocation")}) != 0) {
             if (waited.elapsed() > 5000) return false;
             QThread::msleep(50);
@@ -190,6 +198,10 @@ public:
     sim::SimHidBus& Bus() { return *bus_; }
     sim::SimDeviceId Keyboard() const { return keyboard_; }
     CMainWnd& MainWindow() { return *window_; }
+    void CloseMainWindow() {
+        window_.reset();
+        Spin(50);
+    }
 
 private:
     bool OpenOtherWindow() {
@@ -287,6 +299,21 @@ TEST(MacroRecordingX11, TheKeyboardGoingAwayMidRecordingStopsItAndGivesTheKeyboa
     // Starting and stopping again and again leaves nothing behind.
     desktop.MainWindow().hide();
     Spin(50);
+}
+
+TEST(MacroRecordingX11, TheWindowGoingAwayMidRecordingGivesTheKeyboardBack) {
+    if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    Desktop desktop;
+    ASSERT_TRUE(desktop.Start()) << "the X server or the main window did not start";
+    desktop.AddMacro();
+    desktop.Press(mc::kStartRecording);
+    ASSERT_TRUE(desktop.Shell()->Recording());
+    ASSERT_EQ(desktop.Xdotool(Args("key --delay 20 a b")), 0);
+    desktop.CloseMainWindow();
+    desktop.FocusOther();
+    ASSERT_EQ(desktop.Xdotool(Args("key --delay 20 c")), 0);
+    Spin(100);
+    EXPECT_GT(desktop.OtherKeyEvents(), 0) << "the keyboard stayed grabbed";
 }
 
 }  // namespace
