@@ -30,10 +30,13 @@ def _edit(h, name, text_id, width, text=None):
     return h.widget('QLineEdit', name, props)
 
 
-def _list(h, name, text_id, min_w, min_h):
+def _list(h, name, text_id, min_w, min_h, max_h=120):
+    # At most as tall as keeps the page no taller than the other function
+    # pages, so the device picture keeps its size from tab to tab.
     return h.widget('QListWidget', name, [
         h.prop('accessibleName', h.string(text_id)),
         h.prop('minimumSize', f'<size><width>{min_w}</width><height>{min_h}</height></size>'),
+        h.prop('maximumSize', f'<size><width>16777215</width><height>{max_h}</height></size>'),
         h.prop('sizePolicy', '<sizepolicy hsizetype="Expanding" vsizetype="Expanding">'
                              '<horstretch>1</horstretch><verstretch>1</verstretch></sizepolicy>')])
 
@@ -53,19 +56,19 @@ def _hbox(h, name, items, spacing=6, enabled=True):
 def macro_page(h):
     # The page that stood here before took two spacer numbers; later pages keep theirs.
     h._spacers[0] += 2
+    name_edit = h.widget('QLineEdit', 'macro_edit_macroname', [
+        h.prop('accessibleName', h.string('macro_name_text')),
+        h.prop('tipId', h.string('macro_name_text'), stdset=False), h.prop('maxLength', '<number>40</number>')])
     names = h.widget('QWidget', 'macro_name_tab', [
         h.prop('maximumSize', '<size><width>190</width><height>16777215</height></size>')],
         layout=h.box('QVBoxLayout', 'macro_name_tab', [
-            h.label('macro_list_label', 'macro_list_text', 'section'),
-            _list(h, 'macro_name_list', 'macro_list_text', 150, 80),
-            h.widget('QLineEdit', 'macro_edit_macroname', [
-                h.prop('accessibleName', h.string('macro_name_text')),
-                h.prop('tipId', h.string('macro_name_text'), stdset=False), h.prop('maxLength', '<number>40</number>')]),
+            _list(h, 'macro_name_list', 'macro_list_text', 150, 60),
+            h.widget('QWidget', 'macro_rename_row', layout=h.box('QHBoxLayout', 'macro_rename_row', [
+                name_edit, _tool(h, 'macro_btn_name_edit', 'macro_rename_text', False)], spacing=4)),
             _hbox(h, 'macro_name_buttons', [_tool(h, 'macro_btn_name_add', 'macro_add_text'),
                                             _tool(h, 'macro_btn_name_sub', 'macro_delete_text', False)], 4),
-            _hbox(h, 'macro_file_buttons', [_tool(h, 'macro_btn_name_edit', 'macro_rename_text', False),
-                                            _tool(h, 'macro_btn_import', 'macro_import_text')], 4),
-            _hbox(h, 'macro_export_row', [_tool(h, 'macro_btn_export', 'macro_export_text', False)], 4)],
+            _hbox(h, 'macro_file_buttons', [_tool(h, 'macro_btn_import', 'macro_import_text'),
+                                            _tool(h, 'macro_btn_export', 'macro_export_text', False)], 4)],
             (0, 0, 0, 0), 4))
 
     moves = _hbox(h, 'macro_tab_macroaction_edit', [
@@ -111,8 +114,7 @@ def macro_page(h):
                                                       h.prop('role', h.string('hint'), stdset=False),
                                                       h.prop('visible', '<bool>false</bool>')])
     steps = h.widget('QWidget', 'macro_steps_column', layout=h.box('QVBoxLayout', 'macro_steps_column', [
-        h.label('macro_steps_label', 'macro_steps_text', 'section'),
-        _list(h, 'macro_action_list', 'macro_steps_text', 320, 110), tools, cursor, notice], (0, 0, 0, 0), 4))
+        _list(h, 'macro_action_list', 'macro_steps_text', 320, 90), tools, cursor, notice], (0, 0, 0, 0), 4))
     body = h.widget('QWidget', 'MacroControlItem', layout=h.box('QHBoxLayout', 'MacroControlItem', [names, steps],
                                                                 (0, 0, 0, 0), 12, stretch='0,1'))
     card = h.titled('macro_card', 'macro_page_title', [body])
