@@ -294,6 +294,34 @@ TEST_F(MacroPageTest, ListChangesReachTheKeysAndWhatCannotBeDoneIsRefusedWithAMe
     EXPECT_EQ(device.NameLists().macroNames, std::vector<std::string>{"Combo"});
 }
 
+TEST_F(MacroPageTest, TheMouseRecordsIntoItsOwnMacros) {
+    bus_->Plug(SimDeviceKind::MouseWired);
+    CDeviceList& list = window_->DeviceList();
+    ASSERT_TRUE(WaitFor([&] {
+        for (int i = 0; i < list.EntryCount(); ++i) {
+            if (list.Entry(i)->GetDevice() && list.Entry(i)->GetDevice()->GetFamily() == devices::Family::Mouse &&
+                list.Entry(i)->IsShown())
+                return true;
+        }
+        return false;
+    }, 5000));
+    for (int i = 0; i < list.EntryCount(); ++i) {
+        if (list.Entry(i)->GetDevice() && list.Entry(i)->GetDevice()->GetFamily() == devices::Family::Mouse)
+            list.ShowDeviceEntry(i, true, true);
+    }
+    ASSERT_EQ(Page()->Device().GetFamily(), devices::Family::Mouse);
+    Page()->SetFunctionPage(3);
+    ProcessEvents(20);
+    Press(mc::kAdd);
+    Press(mc::kStartRecording);
+    start_ = std::chrono::steady_clock::now();
+    Key(0x1E, true, 0ms);
+    Key(0x1E, false, 40ms);
+    Press(mc::kStopRecording);
+    EXPECT_EQ(SavedSteps(), (std::vector<macros::MacroEvent>{{et::kKey, 0x04, true, 40}, {et::kKey, 0x04, false, 0}}));
+    EXPECT_EQ(Page()->Device().NameLists().macroNames, std::vector<std::string>{"macro_1"});
+}
+
 TEST_F(MacroPageTest, RecordingEndsWhenTheDeviceGoesOrTheWindowIsHidden) {
     Press(mc::kAdd);
     Press(mc::kStartRecording);
