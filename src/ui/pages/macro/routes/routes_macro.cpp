@@ -127,10 +127,9 @@ void ShowStepsAndScroll(MacroPageHolder& holder) {
 }
 
 // The device's own macro names (captions of macro keys) and the key page's list follow the store.
-void MacroListChanged(RouteContext& ctx, MacroPageHolder& holder) {
+void MacroListChanged(MacroPageHolder& holder) {
     holder.device->LoadNameLists();
     if (holder.page) holder.page->RefreshKeyCaptions();
-    (void)ctx;
 }
 
 // After a macro was deleted: the keys of the profile in memory follow it as
@@ -199,11 +198,9 @@ MacroPageHolder* MacroRecordingShell::HolderOf(CDevicePageUI* page) {
     return holder;
 }
 
-void MacroRecordingShell::StartRecording(CDevicePageUI* page, IRouteHost& host, me::InsertKind kind,
-                                         me::DelayMode mode) {
+void MacroRecordingShell::StartRecording(CDevicePageUI* page, me::InsertKind kind, me::DelayMode mode) {
     MacroPageHolder* holder = HolderOf(page);
     if (!holder || recording_ || holder->model.SelectedMacro() < 0) return;
-    (void)host;
     MacroView view = holder->View();
     holder->Read();
     if (mode == me::DelayMode::ConstantTime) {
@@ -309,7 +306,7 @@ void MacroRecordingShell::RunMenuItem(CDevicePageUI* page, IRouteHost& host, con
     holder->Read();
     const std::string name = item.toStdString();
     if (const auto recording = me::MenuItemRecording(name, view.ConstantTimeChecked())) {
-        StartRecording(page, host, recording->kind, recording->mode);
+        StartRecording(page, recording->kind, recording->mode);
         return;
     }
     const auto steps = me::MenuItemSteps(name);
@@ -351,7 +348,7 @@ void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell) {
     });
     route(NotifyType::Click, mc::kStartRecording, [s](RouteContext& ctx, MacroPageHolder& holder) {
         const bool constant = holder.View().ConstantTimeChecked();
-        s->StartRecording(ctx.page, ctx.host, me::InsertKind::Append,
+        s->StartRecording(ctx.page, me::InsertKind::Append,
                           constant ? me::DelayMode::ConstantTime : me::DelayMode::RecordTime);
     });
     route(NotifyType::Click, mc::kStopRecording, [s](RouteContext&, MacroPageHolder&) { s->StopRecording(); });
@@ -402,7 +399,7 @@ void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell) {
                 ctx.host.ShowNotice(QLatin1String(me::message_id::kNotSaved));
                 return;
             }
-            MacroListChanged(ctx, holder);
+            MacroListChanged(holder);
             if (auto* names = KeyPageMacroNames(ctx)) names->AddMacroName(holder.model.Macros()[*index].name);
             holder.ShowAll();
         },
@@ -422,7 +419,7 @@ void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell) {
             });
             if (outcome == macros::MacroDeletion::Deleted) {
                 RenumberKeysInMemory(*holder.device, static_cast<size_t>(index));
-                MacroListChanged(ctx, holder);
+                MacroListChanged(holder);
                 if (auto* names = KeyPageMacroNames(ctx)) names->RemoveMacroName(index);
             } else if (outcome == macros::MacroDeletion::Failed) {
                 ctx.host.ShowNotice(QLatin1String(me::message_id::kNotSaved));
@@ -435,7 +432,7 @@ void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell) {
         const std::string name = holder.View().NameText().toStdString();
         switch (holder.model.RenameSelected(name)) {
             case macros::RenameResult::Renamed:
-                MacroListChanged(ctx, holder);
+                MacroListChanged(holder);
                 if (auto* names = KeyPageMacroNames(ctx)) names->RenameMacroName(index, name);
                 holder.ShowAll();
                 break;
@@ -461,7 +458,7 @@ void RegisterMacroRoutes(PageRouter& router, MacroRecordingShell& shell) {
         if (path.isEmpty()) return;
         switch (holder.model.Import(path.toStdString())) {
             case me::ImportOutcome::Imported: {
-                MacroListChanged(ctx, holder);
+                MacroListChanged(holder);
                 const auto& macros = holder.model.Macros();
                 if (auto* names = KeyPageMacroNames(ctx); names && !macros.empty()) names->AddMacroName(macros.back().name);
                 holder.ShowAll();

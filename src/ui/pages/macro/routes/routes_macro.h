@@ -49,7 +49,8 @@ class MacroRecordingShell final : public QObject {
     Q_OBJECT
 public:
     using HookFactory = std::function<std::unique_ptr<platform::IInputHook>()>;
-    // `hookTarget` receives the hook's events (the main window's hook messages).
+    // The hook made by `factory` on the first recording sends its events to
+    // `window` as the hook messages, which come back through OnHookMessage.
     MacroRecordingShell(CDeviceList& list, CWindowBase& window, HookFactory factory);
     ~MacroRecordingShell() override;
 
@@ -62,7 +63,7 @@ public:
     // event record; the record is read here and not kept.
     void OnHookMessage(const QString& name, qintptr wParam, qintptr lParam);
 
-    void StartRecording(CDevicePageUI* page, IRouteHost& host, features::macro_editor::InsertKind kind,
+    void StartRecording(CDevicePageUI* page, features::macro_editor::InsertKind kind,
                         features::macro_editor::DelayMode mode);
     // Safe when nothing records.
     void StopRecording();

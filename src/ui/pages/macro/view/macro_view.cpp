@@ -66,7 +66,7 @@ void FillRow(QWidget* row, const me::MacroEvent& step) {
     delay->setText(QString::number(step.delay));
 }
 
-QWidget* MakeRow(QListWidget* list) {
+QWidget* MakeRow() {
     auto* row = new QWidget;
     row->setObjectName(QLatin1String(mc::kStepRow));
     auto* layout = new QHBoxLayout(row);
@@ -88,7 +88,6 @@ QWidget* MakeRow(QListWidget* list) {
     layout->addWidget(action, 2, Qt::AlignVCenter);
     layout->addWidget(delay, 0, Qt::AlignVCenter);
     row->setFixedHeight(kRowHeight);
-    (void)list;
     return row;
 }
 
@@ -131,7 +130,7 @@ void AddRow(QListWidget* list, int at, const me::MacroEvent& step) {
     auto* item = new QListWidgetItem;
     item->setSizeHint(QSize(0, kRowHeight));
     list->insertItem(at, item);
-    QWidget* row = MakeRow(list);
+    QWidget* row = MakeRow();
     FillRow(row, step);
     list->setItemWidget(item, row);
     BindNotifications(row);
