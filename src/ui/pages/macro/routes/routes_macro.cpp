@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFileDialog>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
@@ -193,6 +195,11 @@ MacroPageHolder* MacroRecordingShell::HolderOf(CDevicePageUI* page) {
         if (auto* holder = dynamic_cast<MacroPageHolder*>(child)) return holder;
     }
     auto* holder = new MacroPageHolder(item, page);
+    // The delay and distance edits take digits only (values too large are cut when read).
+    for (const char* name : {mc::kConstantDelay, mc::kMoveEdits[0], mc::kMoveEdits[1], mc::kMoveEdits[2], mc::kMoveEdits[3]}) {
+        if (auto* edit = qobject_cast<QLineEdit*>(page->FindSubControl(QLatin1String(name))))
+            edit->setValidator(new QIntValidator(0, 999999, edit));
+    }
     holder->model.LoadList();
     holder->ShowAll();
     return holder;
