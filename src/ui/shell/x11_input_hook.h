@@ -8,6 +8,10 @@
 // Raw events reach the UI thread through Qt's native event filter; each is
 // delivered there at once and nothing of it is kept.
 #include <QAbstractNativeEventFilter>
+
+#include <chrono>
+#include <cstdint>
+
 #include <QObject>
 #include <QPointer>
 
@@ -44,6 +48,12 @@ private:
     platform::HookMode mode_ = platform::HookMode::MacroAppend;
     platform::IHookTarget* target_ = nullptr;
     int opcode_ = -1;
+    // Events are timed by the X server's clock (milliseconds), placed on the
+    // steady clock by the first event's arrival: the pauses between events
+    // are the server's, whatever the time the application takes to see them.
+    bool anchored_ = false;
+    uint32_t anchorServerMs_ = 0;
+    std::chrono::steady_clock::time_point anchor_{};
 };
 
 }  // namespace pinecrest::ui

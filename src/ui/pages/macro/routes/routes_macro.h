@@ -87,7 +87,8 @@ protected:
 
 private:
     QPointer<CDeviceList> list_;
-    QPointer<CWindowBase> window_;
+    // Compared with and used as a parent only: it may be half destroyed when it hides for the last time.
+    QPointer<QWidget> window_;
     HookFactory factory_;
     std::unique_ptr<WindowHookTarget> target_;
     std::unique_ptr<platform::IInputHook> hook_;
