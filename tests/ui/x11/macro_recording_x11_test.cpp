@@ -6,6 +6,8 @@
 // mid-recording ends it cleanly.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -73,6 +75,8 @@ public:
         server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                               QStringLiteral("0"), QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
                               QStringLiteral("tcp")});
+        // The server goes with the test even when the test dies.
+        server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         server_.start();
         if (!server_.waitForStarted(5000)) return false;
         QElapsedTimer waited;
