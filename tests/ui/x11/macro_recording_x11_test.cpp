@@ -300,9 +300,10 @@ TEST(MacroRecordingX11, TheKeyboardGoingAwayMidRecordingStopsItAndGivesTheKeyboa
     ASSERT_EQ(desktop.Xdotool(Args("key --delay 20 d e")), 0);
     Spin(100);
     EXPECT_GT(desktop.OtherKeyEvents(), 0);
-    // Starting and stopping again and again leaves nothing behind.
+    // Hiding the window with nothing recording has nothing to stop.
     desktop.MainWindow().hide();
     Spin(50);
+    EXPECT_FALSE(desktop.Shell()->Recording());
 }
 
 TEST(MacroRecordingX11, TheWindowGoingAwayMidRecordingGivesTheKeyboardBack) {
