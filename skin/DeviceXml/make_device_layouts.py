@@ -13,6 +13,7 @@ from xml.sax.saxutils import escape
 
 import layout_headset_audio
 import layout_lighting
+import layout_macro
 
 U = 28          # one key unit in pixels
 PAD = 18        # board margin inside the picture
@@ -334,7 +335,7 @@ def keyboard_layout():
         key_page(),
         placeholder('key_function_page_2', 'page_placeholder')])
     function = stacked('device_function_switch', [
-        key_function, placeholder('macro_page', 'page_macro_placeholder'),
+        key_function, layout_macro.macro_page(sys.modules[__name__]),
         placeholder('function_page_2', 'page_placeholder'), system])
     return page([profile_item(), pic, function]), (width, height)
 
@@ -379,7 +380,7 @@ def mouse_layout():
     key_function = stacked('device_key_function_switch', [
         layout_lighting.lighting_page(sys.modules[__name__], 'mouse'), key_page(),
         recoil_page()])
-    function = stacked('device_function_switch', [key_function, placeholder('macro_page', 'page_macro_placeholder'),
+    function = stacked('device_function_switch', [key_function, layout_macro.macro_page(sys.modules[__name__]),
                                                   dpi_page(), system_mouse()])
     return page([profile_item(), pic, function]), (width, height)
 

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QListWidget>
 #include <QXmlStreamReader>
 
 #include "fake_scanner.h"
@@ -12,6 +13,7 @@
 #include "ui/kit/notify.h"
 #include "ui/device_list/device_list.h"
 #include "ui/kit/skin.h"
+#include "ui/pages/macro/view/macro_view.h"
 #include "ui/pages/profile/view/device_profile_ui.h"
 #include "ui/shell/main_wnd.h"
 #include "ui_test_support.h"
@@ -61,7 +63,13 @@ protected:
         NameSet names = LayoutControlNames();
         CDeviceProfileUI profile(*keyboard);
         CDeviceOptionUI entry;
-        for (QWidget* built : {static_cast<QWidget*>(&profile), static_cast<QWidget*>(&entry)}) {
+        // A step row of the macro page.
+        QListWidget steps;
+        features::macro_editor::StepList one;
+        one.Load({macros::MacroEvent{}});
+        MacroView([&steps](const QString&) -> QWidget* { return &steps; }).ShowSteps(one);
+        for (QWidget* built : {static_cast<QWidget*>(&profile), static_cast<QWidget*>(&entry),
+                               static_cast<QWidget*>(&steps)}) {
             AddName(names, built->objectName());
             for (QWidget* w : built->findChildren<QWidget*>()) AddName(names, w->objectName());
         }

@@ -4,7 +4,10 @@
 #include "ui/pages/headset_audio/routes/routes_headset_audio.h"
 
 #include "ui/pages/lighting/routes/lighting_shell.h"
+#include "ui/pages/macro/routes/routes_macro.h"
+#include "ui/shell/input_hook_factory.h"
 #include "ui/shell/app_paths.h"
+#include "ui/shell/hook_messages.h"
 
 namespace pinecrest::ui {
 namespace {
@@ -15,27 +18,11 @@ struct PendingRoute {
     bool prefix;
 };
 
-// Macro page.
+// Lighting page sliders.
 constexpr PendingRoute kPendingRoutes[] = {
-    {NotifyType::Click, "macro_btn_starredio", false},
-    {NotifyType::Click, "macro_btn_stopredio", false},
-    {NotifyType::Click, "macro_btn_save", false},
-    {NotifyType::Click, "macro_btn_cancel", false},
-    {NotifyType::Click, "macro_btn_up", false},
-    {NotifyType::Click, "macro_btn_down", false},
-    {NotifyType::Click, "macro_btn_uptop", false},
-    {NotifyType::Click, "macro_btn_downbottom", false},
-    {NotifyType::Click, "macro_btn_delete", false},
-    {NotifyType::Click, "macro_btn_deleteall", false},
-    {NotifyType::Click, "macro_btn_name_add", false},
-    {NotifyType::Click, "macro_btn_name_sub", false},
-    {NotifyType::Click, "macro_btn_name_edit", false},
     {NotifyType::ValueChanged, "R_light_slider", false},
     {NotifyType::ValueChanged, "G_light_slider", false},
     {NotifyType::ValueChanged, "B_light_slider", false},
-    {NotifyType::KillFocus, "macro_delay", false},
-    {NotifyType::ItemSelect, "macro_name_list", false},
-    {NotifyType::ItemActivate, "macro_action", false},
 };
 
 }  // namespace
@@ -47,6 +34,13 @@ void CMainWnd::RegisterRoutes() {
                                                 Paths().DefaultDataDir() + QStringLiteral("/AudioFile.json"),
                                                 Paths().UserDataFile(QStringLiteral("AudioFile.json")));
     RegisterLightingRoutes(router_, lighting_->Services());
+    // The macro page's recording lives as long as the window; the hook's
+    // events come back as the window's hook messages.
+    auto* macros = new MacroRecordingShell(*deviceList_, *this, [this] { return MakeInputHook(this); });
+    connect(this, &CMainWnd::HookMessage, macros, [macros](int target, const QString& name, qintptr wParam, qintptr lParam) {
+        if (target == static_cast<int>(HookTarget::MacroEditor)) macros->OnHookMessage(name, wParam, lParam);
+    });
+    RegisterMacroRoutes(router_, *macros);
     RouteOptions noDevice;
     noDevice.needsDevice = false;
     router_.RegisterRoute(NotifyType::SelectChanged, QStringLiteral("device_select"), noDevice,

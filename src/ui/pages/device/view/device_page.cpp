@@ -158,6 +158,16 @@ devices::FunctionPageSelection CDevicePageUI::SetFunctionPage(int type) {
     } else if (functionSwitch_ && selection.functionPage < functionSwitch_->count()) {
         functionSwitch_->setCurrentIndex(selection.functionPage);
     }
+    // Only the page shown asks for width: a wide page elsewhere in the stack
+    // must not push the shown one past the window's edge.
+    for (QStackedWidget* stack : {functionSwitch_, keyFunctionSwitch_}) {
+        for (int i = 0; stack && i < stack->count(); ++i) {
+            QWidget* page = stack->widget(i);
+            QSizePolicy policy = page->sizePolicy();
+            policy.setHorizontalPolicy(i == stack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            page->setSizePolicy(policy);
+        }
+    }
     FitFunctionArea();
     return selection;
 }
