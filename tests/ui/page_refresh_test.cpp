@@ -214,9 +214,15 @@ TEST_F(PageRefreshTest, TickingAndActivatingAStageKeepsTheOtherStages) {
     MakeCurrent(devices::Family::Mouse);
     On<QAbstractButton>(devices::Family::Mouse, QStringLiteral("DPI_enable_check_1"))->click();
     On<QAbstractButton>(devices::Family::Mouse, QStringLiteral("DPI_select_check_1"))->click();
-    ProcessEvents();
+    // The profile is stored by the mouse's worker; on a busy machine that may
+    // take longer than one pass of the event loop.
+    std::vector<profiles::DpiStage> stages;
+    WaitFor([&] {
+        ProcessEvents();
+        stages = StoredStages();
+        return stages.size() > 1 && stages[1].StageActive == 1;
+    });
     const std::vector<int> stored(kStoredDpi.begin(), kStoredDpi.end());
-    const auto stages = StoredStages();
     EXPECT_EQ(Positions(stages), stored);
     ASSERT_GT(stages.size(), 1u);
     EXPECT_EQ(stages[1].StageActive, 1);
