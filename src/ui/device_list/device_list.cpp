@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QMetaObject>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -135,6 +137,10 @@ CDeviceList::CDeviceList(CWindowBase& window, detection::PresenceList& presence,
     pageFactory_ = [](CUlviraUSBDevice& device, CWindowBase& owner) -> std::unique_ptr<QWidget> {
         return CreateDevicePage(device, owner);
     };
+    // The picture cannot change faster than the display shows it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() > 1.0) {
+        sessions_.SetMinimumLightInterval(std::chrono::milliseconds(static_cast<int>(1000.0 / screen->refreshRate())));
+    }
     sessionTimer_.setSingleShot(true);
     sessionTimer_.setTimerType(Qt::PreciseTimer);
     connect(&sessionTimer_, &QTimer::timeout, this, [this] {
@@ -172,6 +178,7 @@ void CDeviceList::TellSessionsWhatIsShown() {
         sessions_.SetShown(slot->familyRow, shown);
         sessions_.SetSelected(slot->familyRow, shown && slot->entry->IsDeviceSelected());
     }
+    ArmSessionTimer();
 }
 
 void CDeviceList::CloseDevice(Slot& slot) {
@@ -272,6 +279,7 @@ void CDeviceList::SetWindowHidden(bool hidden) {
     windowHidden_ = hidden;
     sessions_.SetWindowHidden(hidden);
     for (auto& slot : slots_) slot->device->SetMainWindowHidden(hidden);
+    ArmSessionTimer();
 }
 
 void CDeviceList::Attach() {
