@@ -87,12 +87,11 @@ QColor CDeviceKeyButtonUI::CapFace(const QColor& face, const QColor& lit) {
 }
 
 QColor CDeviceKeyButtonUI::LegendInk(const QColor& face, const QColor& lit, bool lightOn) {
-    std::vector<QColor> candidates;
-    if (lightOn && lit.lightness() > 25) candidates.push_back(Mix(lit, Qt::white, 0.55));  // a pastel of the light
-    candidates.push_back(kPlainInk);
-    candidates.push_back(kLightInk);
-    candidates.push_back(kDarkInk);
-    for (const QColor& c : candidates) {
+    if (lightOn && lit.lightness() > 25) {
+        const QColor pastel = Mix(lit, Qt::white, 0.55);  // a pastel of the light
+        if (Contrast(pastel, face) >= kReadableContrast) return pastel;
+    }
+    for (const QColor& c : {kPlainInk, kLightInk, kDarkInk}) {
         if (Contrast(c, face) >= kReadableContrast) return c;
     }
     return Contrast(kLightInk, face) >= Contrast(kDarkInk, face) ? kLightInk : kDarkInk;
@@ -204,7 +203,15 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
     if (!isLight) {
         const QString legend = property("legend").isValid() ? property("legend").toString() : text();
         const QRectF area = LegendArea(QRectF(rect()));
-        p.setFont(LegendFont(font(), legend, area));
+        if (!legendFontValid_ || legend != legendFontFor_ || font() != legendFontBase_ ||
+            area.size() != legendFontArea_) {
+            legendFont_ = LegendFont(font(), legend, area);
+            legendFontFor_ = legend;
+            legendFontBase_ = font();
+            legendFontArea_ = area.size();
+            legendFontValid_ = true;
+        }
+        p.setFont(legendFont_);
         const QColor base = (hot_ || isDown()) ? QColor(0x2a, 0x2f, 0x3a) : QColor(0x20, 0x23, 0x2b);
         const bool washed = lightOn_ && lightImage_.isEmpty();
         const QColor face = washed ? CapFace(base, lit) : base;

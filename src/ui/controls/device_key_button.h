@@ -86,6 +86,14 @@ private:
     bool hot_ = false;
     QString tipTitle_;
     QString tipText_;
+    // The legend's fitted font, measured again only when the legend, the
+    // base font or the size changes (the lights repaint many times a second).
+    QFont legendFont_;
+    QString legendFontFor_;
+    QFont legendFontBase_;
+    QSizeF legendFontArea_;
+    bool legendFontValid_ = false;
 };
+
 
 }  // namespace pinecrest::ui

@@ -176,7 +176,9 @@ void CDeviceList::TellSessionsWhatIsShown() {
     for (const auto& slot : slots_) {
         const bool shown = slot->entry && slot->entry->IsShown();
         sessions_.SetShown(slot->familyRow, shown);
-        sessions_.SetSelected(slot->familyRow, shown && slot->entry->IsDeviceSelected());
+        const bool selected = shown && slot->entry->IsDeviceSelected();
+        sessions_.SetSelected(slot->familyRow, selected);
+        if (slot->device->PictureShown() != selected) slot->device->SetPictureShown(selected);
     }
     ArmSessionTimer();
 }
@@ -321,6 +323,7 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
                                entry.row.collectionNumber, entry.path});
     if (devices::HeadsetAudio* audio = slot->device->GetHeadsetAudio()) audio->BindControls();
     slot->device->SetMainWindowHidden(windowHidden_);
+    slot->device->SetPictureShown(false);  // until its entry is the selected one
     if (deviceSetup_) deviceSetup_(*slot->device);
 
     std::unique_ptr<QWidget> page = pageFactory_ ? pageFactory_(*slot->device, window_) : nullptr;

@@ -232,8 +232,8 @@ void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
             steps.Advance(clock.Now());  // resume without a burst of steps
             continue;
         }
-        if (mainWindowHidden_.load() && !AnimatesWhileHidden()) {
-            // Nobody sees the frames: sleep until the window is back or the
+        if ((mainWindowHidden_.load() || !pictureShown_.load()) && !AnimatesWhileHidden()) {
+            // Nobody sees the frames: sleep until the picture is back or the
             // settings ask for frames the device itself needs.
             lightingPasses_.fetch_add(1);
             WaitForLightingWake(stop);

@@ -215,6 +215,14 @@ public:
     // depends on changes (hidden window, synchronised lighting, settings).
     void WakeLightingThread();
     bool MainWindowHidden() const { return mainWindowHidden_.load(); }
+    // Set by the UI while this device's picture is on screen (it is the
+    // selected device); another device's animation is not rendered either,
+    // unless the device itself needs the frames (any thread).
+    void SetPictureShown(bool shown) {
+        pictureShown_.store(shown);
+        WakeLightingThread();
+    }
+    bool PictureShown() const { return pictureShown_.load(); }
 
     // ---- State --------------------------------------------------------------
     std::array<uint8_t, channel::kDeviceInfoSize> InfoBlock() const;
@@ -363,6 +371,7 @@ private:
     std::atomic<int> activeProfileSecond_{0};
 
     std::atomic<bool> mainWindowHidden_{false};
+    std::atomic<bool> pictureShown_{true};
     std::atomic<bool> lightSync_{false};
     std::atomic<uint64_t> lightingPasses_{0};
 

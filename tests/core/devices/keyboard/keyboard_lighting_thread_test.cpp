@@ -84,16 +84,31 @@ TEST_F(KeyboardLighting, HiddenWindowSleepsUntilAHostDrivenModeNeedsFrames) {
     EXPECT_GT(Firmware().ColourFrameCount(), streamed);
 }
 
-TEST_F(KeyboardLighting, ShowingTheWindowAgainResumesTheAnimation) {
+// Hidden window or another device's picture on screen: no frame is rendered
+// however long it lasts, and the animation resumes once the picture is back.
+TEST_F(KeyboardLighting, UnseenPictureRendersNothingUntilItIsShownAgain) {
+    struct Case {
+        const char* name;
+        void (CUlviraUSBDevice::*set)(bool);
+        bool unseen;
+    };
+    const Case cases[] = {{"window hidden", &CUlviraUSBDevice::SetMainWindowHidden, true},
+                          {"picture not shown", &CUlviraUSBDevice::SetPictureShown, false}};
     OpenIn(6, 4);
-    device->SetMainWindowHidden(true);
-    StepClock();
-    const uint64_t passes = device->LightingPassCount();
-    const uint64_t frames = device->EffectFrameCount();
-    device->SetMainWindowHidden(false);
-    ASSERT_TRUE(WaitForPasses(passes + 1));
-    StepClock(2);
-    EXPECT_GE(device->EffectFrameCount(), frames + 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (device.get()->*c.set)(c.unseen);
+        StepClock();
+        const uint64_t passes = device->LightingPassCount();
+        const uint64_t frames = device->EffectFrameCount();
+        workerClock.Advance(std::chrono::seconds(1));
+        ASSERT_TRUE(workerClock.WaitForSleepers(1));
+        EXPECT_EQ(device->EffectFrameCount(), frames);
+        (device.get()->*c.set)(!c.unseen);
+        ASSERT_TRUE(WaitForPasses(passes + 1));
+        StepClock(2);
+        EXPECT_GE(device->EffectFrameCount(), frames + 2);
+    }
 }
 
 TEST_F(KeyboardLighting, StopWhileWaitingForAnEventEndsAtOnce) {
