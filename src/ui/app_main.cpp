@@ -2,8 +2,9 @@
 // start to the main window being shown and the resident memory, then exits.
 // `--measure-idle SECONDS` runs the application twice, once on the demo
 // devices and once with no device, and prints for each the CPU it uses with
-// its window shown for the first half and hidden for the second, the wake-ups
-// per second of each of its threads, and the resident memory.
+// its window shown for the first half and hidden for the second (after 3 s for
+// the start-up to settle), the wake-ups per second of each of its threads, and
+// the resident memory.
 // Devices: `--demo` the simulated ones, `--real` the machine's, `--auto` (the
 // default) the machine's when a supported one is present, else the demo;
 // PINECREST_DEVICES=sim|real|auto chooses when no option does. `--minimized`
@@ -77,7 +78,10 @@ void PrintThreadRates(const char* half, const std::vector<pinecrest::ThreadActiv
 }
 
 // Shown for half of `seconds`, hidden for the other half; the CPU of each half
-// as a percentage of one core, and each thread's wake-ups.
+// as a percentage of one core, and each thread's wake-ups. The halves start
+// once the start-up has settled (the devices read out, the pages filled).
+constexpr int kSettleMs = 3000;
+
 void MeasureIdle(pinecrest::ui::CMainWnd& window, int seconds) {
     const int halfMs = seconds * 500;
     const double halfSeconds = halfMs / 1000.0;
@@ -172,7 +176,9 @@ int main(int argc, char** argv) {
     }
     if (simulated) std::fprintf(stderr, "pinecrest: running on the simulated devices\n");
     if (idleSeconds > 0) {
-        options.onShown = [idleSeconds](pinecrest::ui::CMainWnd& window) { MeasureIdle(window, idleSeconds); };
+        options.onShown = [idleSeconds](pinecrest::ui::CMainWnd& window) {
+            QTimer::singleShot(kSettleMs, &window, [&window, idleSeconds] { MeasureIdle(window, idleSeconds); });
+        };
     }
     if (measure) {
         options.onShown = [](pinecrest::ui::CMainWnd&) {

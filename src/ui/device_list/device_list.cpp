@@ -178,7 +178,11 @@ void CDeviceList::TellSessionsWhatIsShown() {
         sessions_.SetShown(slot->familyRow, shown);
         const bool selected = shown && slot->entry->IsDeviceSelected();
         sessions_.SetSelected(slot->familyRow, selected);
-        if (slot->device->PictureShown() != selected) slot->device->SetPictureShown(selected);
+        if (slot->device->PictureShown() != selected) {
+            slot->device->SetPictureShown(selected);
+            UiTrace(QStringLiteral("picture of %1 %2").arg(QString::fromStdString(slot->device->KindWord()),
+                                                            selected ? QStringLiteral("shown") : QStringLiteral("not shown")));
+        }
     }
     ArmSessionTimer();
 }
