@@ -147,12 +147,20 @@ void CDeviceKeyButtonUI::DrawImage(QPainter& painter, const QString& file) const
     }
 }
 
+bool CDeviceKeyButtonUI::event(QEvent* event) {
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        legendProperty_ = property("legend");
+        flat_ = property("flat").toBool();
+    }
+    return QAbstractButton::event(event);
+}
+
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cap = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
-    const bool isLight = !property("legend").isValid() && text().isEmpty();
+    const bool isLight = !legendProperty_.isValid() && text().isEmpty();
     const QColor lit = LitColour(lightColour_, lightBrightness_);
 
     // Status image: the keycap (or, for a light, a dim strip).
@@ -162,7 +170,7 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(cap, radius, radius);
     } else {
         // "flat" keys lie over a part of the picture that shows through.
-        const bool flat = property("flat").toBool();
+        const bool flat = flat_;
         QColor face(0x20, 0x23, 0x2b);
         if (hot_ || isDown()) face = QColor(0x2a, 0x2f, 0x3a);
         if (flat) face.setAlpha(hot_ || isDown() ? 150 : 40);
@@ -201,7 +209,7 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
         }
     }
     if (!isLight) {
-        const QString legend = property("legend").isValid() ? property("legend").toString() : text();
+        const QString legend = legendProperty_.isValid() ? legendProperty_.toString() : text();
         const QRectF area = LegendArea(QRectF(rect()));
         if (!legendFontValid_ || legend != legendFontFor_ || font() != legendFontBase_ ||
             area.size() != legendFontArea_) {
