@@ -37,12 +37,13 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: pinecrest [--demo | --real | --auto] [--minimized]\n"
+    "usage: pinecrest [--demo | --real | --auto | --no-devices] [--minimized]\n"
     "                 [--measure-startup | --measure-idle SECONDS]\n"
     "\n"
     "  --demo             the simulated keyboard, mouse, mouse pad and headset\n"
     "  --real             only the machine's devices\n"
     "  --auto             the machine's devices when one is present, else the demo (default)\n"
+    "  --no-devices       no device at all (as the idle measurement's second run)\n"
     "  --minimized        start in the tray\n"
     "  --measure-startup  print the time to the window and the memory, then exit\n"
     "  --measure-idle S   print the idle CPU, wake-ups per thread and memory (window shown,\n"
