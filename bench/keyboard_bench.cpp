@@ -110,13 +110,15 @@ void BM_HostDrivenStreamFps(benchmark::State& state) {
     kb.SetMode(30, 4);
     std::this_thread::sleep_for(200ms);
     const auto span = 5s;
-    uint32_t frames = 0;
+    uint64_t frames = 0;
     for (auto _ : state) {
-        const uint32_t frames0 = kb.firmware->ColourFrameCount();
+        // Counted by the keyboard: a frame that changed only a few keys sends
+        // only their chunks, so the firmware cannot tell frames apart.
+        const uint64_t frames0 = kb.device->StreamedFrameCount();
         std::this_thread::sleep_for(span);
-        frames = kb.firmware->ColourFrameCount() - frames0;
+        frames = kb.device->StreamedFrameCount() - frames0;
     }
-    state.counters["fps"] = frames / std::chrono::duration<double>(span).count();
+    state.counters["fps"] = static_cast<double>(frames) / std::chrono::duration<double>(span).count();
 }
 BENCHMARK(BM_HostDrivenStreamFps)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 

@@ -162,6 +162,18 @@ TEST_F(DevicePageTest, LightRecordsReachTheButtons) {
     EXPECT_EQ(page_->LightButton(3)->LightBrightness(), 135u);
     EXPECT_TRUE(page_->LightButton(3)->LightOn());
     EXPECT_EQ(page_->LightButton(4)->LightBrightness(), 0u) << "unset records are dark";
+
+    // Buttons bound again start white: the next push shows the records even
+    // though none of them changed since the last one.
+    page_->BindControls();
+    ASSERT_EQ(page_->LightButton(3)->LightColor(), 0xFFFFFFu);
+    page_->PushLightColours();
+    EXPECT_EQ(page_->LightButton(3)->LightColor(), 0x302010u);
+    // A record changed after a push shows with the next one.
+    r.red = 0x40;
+    device_->Lights().Set(3, r);
+    page_->PushLightColours();
+    EXPECT_EQ(page_->LightButton(3)->LightColor(), 0x302040u);
 }
 
 TEST_F(DevicePageTest, KeyboardLightsColourTheKeys) {

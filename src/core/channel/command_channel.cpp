@@ -280,18 +280,34 @@ int CCommandChannel::WriteLightMask(std::span<const uint8_t> mask, uint16_t valu
 }
 
 int CCommandChannel::StreamKeyColours(std::span<const uint8_t> colours, std::stop_token stop) {
+    return StreamColourChunks(colours, {}, true, stop, nullptr);
+}
+
+int CCommandChannel::StreamChangedKeyColours(std::span<const uint8_t> colours, std::span<uint8_t> deviceHolds,
+                                             bool full, std::stop_token stop, size_t* sentChunks) {
+    if (deviceHolds.size() != colours.size()) return kResultNoReply;
+    return StreamColourChunks(colours, deviceHolds, full, stop, sentChunks);
+}
+
+int CCommandChannel::StreamColourChunks(std::span<const uint8_t> colours, std::span<uint8_t> deviceHolds, bool full,
+                                        const std::stop_token& stop, size_t* sentChunks) {
+    if (sentChunks) *sentChunks = 0;
     if (!open_.load()) return kResultNoReply;
     const size_t total = colours.size();
     if (!FitsOffsetRange(0, total)) return kResultNoReply;
+    const bool tracked = !deviceHolds.empty();
     Packet request;
     Packet reply{};
     for (size_t position = 0; position < total;) {
         if (stop.stop_requested()) return kResultNoReply;
         const size_t chunk = chunkSize_.load();
         const size_t part = position + chunk < total ? chunk : total - position;
-        BuildRequest(request, Command::StreamKeyColours, static_cast<uint8_t>(part),
-                     static_cast<uint16_t>(position), colours.subspan(position, part));
+        const auto bytes = colours.subspan(position, part);
+        const size_t at = position;
         position += chunk;
+        if (tracked && !full && std::equal(bytes.begin(), bytes.end(), deviceHolds.begin() + static_cast<std::ptrdiff_t>(at)))
+            continue;  // the device shows these colours already
+        BuildRequest(request, Command::StreamKeyColours, static_cast<uint8_t>(part), static_cast<uint16_t>(at), bytes);
         // Skipping beats queueing: a late frame is worth less than the next one.
         if (IsBusy()) {
             if (DebugEnabled(kDebugCategory)) DebugWrite(kDebugCategory, kDroppedColoursLine);
@@ -299,10 +315,12 @@ int CCommandChannel::StreamKeyColours(std::span<const uint8_t> colours, std::sto
         }
         int result;
         {
-            std::lock_guard stream(streamLock_);
+            std::lock_guard streamLock(streamLock_);
             result = CheckReply(RunExchange(request, reply, nullptr, kQuietTimeouts, /*logged=*/false, stop), reply);
         }
         if (result != kResultOk) return result;
+        if (sentChunks) ++*sentChunks;
+        if (tracked) std::copy(bytes.begin(), bytes.end(), deviceHolds.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return kResultOk;
 }

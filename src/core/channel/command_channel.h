@@ -96,6 +96,14 @@ public:
     // lighting thread that streams must never make its stop wait out a
     // silent device.
     int StreamKeyColours(std::span<const uint8_t> colours, std::stop_token stop = {});
+    // The same, sending only the chunks whose bytes differ from `deviceHolds`
+    // (what the device shows from earlier frames; the firmware keeps what is
+    // not sent), or every chunk when `full`. Each chunk the device accepted is
+    // copied into `deviceHolds`, so a dropped one differs still and goes out
+    // with the next frame. `deviceHolds` must be as long as `colours`.
+    // `sentChunks` (optional) receives the number of chunks sent.
+    int StreamChangedKeyColours(std::span<const uint8_t> colours, std::span<uint8_t> deviceHolds, bool full,
+                                std::stop_token stop = {}, size_t* sentChunks = nullptr);
     int WriteMacroData(std::span<const uint8_t> source);
     int WriteRecoilData(std::span<const uint8_t> source);  // 56-byte chunks, no command lock
     int ReadPowerStatus(std::span<uint8_t> destination, uint16_t value);  // at most 56 bytes
@@ -106,6 +114,8 @@ public:
     bool IsLinkOnline();
 
 private:
+    int StreamColourChunks(std::span<const uint8_t> colours, std::span<uint8_t> deviceHolds, bool full,
+                           const std::stop_token& stop, size_t* sentChunks);
     enum class Serialise { CommandLock, None };
 
     int RunExchange(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t* bytesRead,

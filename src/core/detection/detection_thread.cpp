@@ -1,4 +1,5 @@
 #include "core/detection/detection_thread.h"
+#include "core/platform/thread_activity.h"
 
 namespace pinecrest::detection {
 
@@ -20,6 +21,7 @@ void DetectionThread::Stop() {
 }
 
 void DetectionThread::Loop(std::stop_token stop) {
+    SetCurrentThreadName("detection");
     hid::IHidChangeMonitor* monitor = backend_->ChangeMonitor();
     auto settleUntil = clock_.Now() + timing_.settlePeriod;  // the start counts as a change
     while (!stop.stop_requested()) {

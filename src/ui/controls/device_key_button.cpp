@@ -87,12 +87,11 @@ QColor CDeviceKeyButtonUI::CapFace(const QColor& face, const QColor& lit) {
 }
 
 QColor CDeviceKeyButtonUI::LegendInk(const QColor& face, const QColor& lit, bool lightOn) {
-    std::vector<QColor> candidates;
-    if (lightOn && lit.lightness() > 25) candidates.push_back(Mix(lit, Qt::white, 0.55));  // a pastel of the light
-    candidates.push_back(kPlainInk);
-    candidates.push_back(kLightInk);
-    candidates.push_back(kDarkInk);
-    for (const QColor& c : candidates) {
+    if (lightOn && lit.lightness() > 25) {
+        const QColor pastel = Mix(lit, Qt::white, 0.55);  // a pastel of the light
+        if (Contrast(pastel, face) >= kReadableContrast) return pastel;
+    }
+    for (const QColor& c : {kPlainInk, kLightInk, kDarkInk}) {
         if (Contrast(c, face) >= kReadableContrast) return c;
     }
     return Contrast(kLightInk, face) >= Contrast(kDarkInk, face) ? kLightInk : kDarkInk;
@@ -148,12 +147,20 @@ void CDeviceKeyButtonUI::DrawImage(QPainter& painter, const QString& file) const
     }
 }
 
+bool CDeviceKeyButtonUI::event(QEvent* event) {
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        legendProperty_ = property("legend");
+        flat_ = property("flat").toBool();
+    }
+    return QAbstractButton::event(event);
+}
+
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cap = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
-    const bool isLight = !property("legend").isValid() && text().isEmpty();
+    const bool isLight = !legendProperty_.isValid() && text().isEmpty();
     const QColor lit = LitColour(lightColour_, lightBrightness_);
 
     // Status image: the keycap (or, for a light, a dim strip).
@@ -163,7 +170,7 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(cap, radius, radius);
     } else {
         // "flat" keys lie over a part of the picture that shows through.
-        const bool flat = property("flat").toBool();
+        const bool flat = flat_;
         QColor face(0x20, 0x23, 0x2b);
         if (hot_ || isDown()) face = QColor(0x2a, 0x2f, 0x3a);
         if (flat) face.setAlpha(hot_ || isDown() ? 150 : 40);
@@ -202,9 +209,17 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
         }
     }
     if (!isLight) {
-        const QString legend = property("legend").isValid() ? property("legend").toString() : text();
+        const QString legend = legendProperty_.isValid() ? legendProperty_.toString() : text();
         const QRectF area = LegendArea(QRectF(rect()));
-        p.setFont(LegendFont(font(), legend, area));
+        if (!legendFontValid_ || legend != legendFontFor_ || font() != legendFontBase_ ||
+            area.size() != legendFontArea_) {
+            legendFont_ = LegendFont(font(), legend, area);
+            legendFontFor_ = legend;
+            legendFontBase_ = font();
+            legendFontArea_ = area.size();
+            legendFontValid_ = true;
+        }
+        p.setFont(legendFont_);
         const QColor base = (hot_ || isDown()) ? QColor(0x2a, 0x2f, 0x3a) : QColor(0x20, 0x23, 0x2b);
         const bool washed = lightOn_ && lightImage_.isEmpty();
         const QColor face = washed ? CapFace(base, lit) : base;

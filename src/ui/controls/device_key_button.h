@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QVariant>
 
 namespace pinecrest::ui {
 
@@ -66,6 +67,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Keeps the layout's "legend" and "flat" properties at hand: a repaint
+    // should not look them up by name.
+    bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -86,6 +90,16 @@ private:
     bool hot_ = false;
     QString tipTitle_;
     QString tipText_;
+    // The legend's fitted font, measured again only when the legend, the
+    // base font or the size changes (the lights repaint many times a second).
+    QFont legendFont_;
+    QString legendFontFor_;
+    QFont legendFontBase_;
+    QSizeF legendFontArea_;
+    bool legendFontValid_ = false;
+    QVariant legendProperty_;
+    bool flat_ = false;
 };
+
 
 }  // namespace pinecrest::ui

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QMetaObject>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -135,6 +137,10 @@ CDeviceList::CDeviceList(CWindowBase& window, detection::PresenceList& presence,
     pageFactory_ = [](CUlviraUSBDevice& device, CWindowBase& owner) -> std::unique_ptr<QWidget> {
         return CreateDevicePage(device, owner);
     };
+    // The picture cannot change faster than the display shows it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() > 1.0) {
+        sessions_.SetMinimumLightInterval(std::chrono::milliseconds(static_cast<int>(1000.0 / screen->refreshRate())));
+    }
     sessionTimer_.setSingleShot(true);
     sessionTimer_.setTimerType(Qt::PreciseTimer);
     connect(&sessionTimer_, &QTimer::timeout, this, [this] {
@@ -170,8 +176,15 @@ void CDeviceList::TellSessionsWhatIsShown() {
     for (const auto& slot : slots_) {
         const bool shown = slot->entry && slot->entry->IsShown();
         sessions_.SetShown(slot->familyRow, shown);
-        sessions_.SetSelected(slot->familyRow, shown && slot->entry->IsDeviceSelected());
+        const bool selected = shown && slot->entry->IsDeviceSelected();
+        sessions_.SetSelected(slot->familyRow, selected);
+        if (slot->device->PictureShown() != selected) {
+            slot->device->SetPictureShown(selected);
+            UiTrace(QStringLiteral("picture of %1 %2").arg(QString::fromStdString(slot->device->KindWord()),
+                                                            selected ? QStringLiteral("shown") : QStringLiteral("not shown")));
+        }
     }
+    ArmSessionTimer();
 }
 
 void CDeviceList::CloseDevice(Slot& slot) {
@@ -272,6 +285,7 @@ void CDeviceList::SetWindowHidden(bool hidden) {
     windowHidden_ = hidden;
     sessions_.SetWindowHidden(hidden);
     for (auto& slot : slots_) slot->device->SetMainWindowHidden(hidden);
+    ArmSessionTimer();
 }
 
 void CDeviceList::Attach() {
@@ -313,6 +327,7 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
                                entry.row.collectionNumber, entry.path});
     if (devices::HeadsetAudio* audio = slot->device->GetHeadsetAudio()) audio->BindControls();
     slot->device->SetMainWindowHidden(windowHidden_);
+    slot->device->SetPictureShown(false);  // until its entry is the selected one
     if (deviceSetup_) deviceSetup_(*slot->device);
 
     std::unique_ptr<QWidget> page = pageFactory_ ? pageFactory_(*slot->device, window_) : nullptr;

@@ -72,6 +72,57 @@ TEST_F(SimChannelTest, ParamsAndColourStreamReachTheKeyboard) {
     EXPECT_TRUE(std::equal(colours.begin(), colours.end(), frame.begin()));
 }
 
+TEST_F(SimChannelTest, ColourStreamSendsOnlyTheChunksThatChanged) {
+    // 126 keys: 378 bytes, seven 56-byte chunks wired and sixteen 24-byte ones
+    // behind the receiver.
+    struct Case {
+        SimDeviceKind kind;
+        bool wireless;
+        size_t chunk;
+    };
+    for (const Case c : {Case{SimDeviceKind::KeyboardWired, false, 56}, Case{SimDeviceKind::KeyboardReceiver, true, 24}}) {
+        SCOPED_TRACE(c.chunk);
+        auto streamBus = std::make_shared<sim::SimHidBus>();
+        CCommandChannel streamChannel{streamBus};
+        const auto id = streamBus->Plug(c.kind);
+        ASSERT_TRUE(streamChannel.OpenInterface(c.wireless, streamBus->CommandPath(id)));
+        streamChannel.SetOpen(true);
+        streamChannel.SetConnectionType(c.wireless ? 2 : 1);
+        auto firmware = streamBus->Firmware(id);
+
+        std::vector<uint8_t> colours(126 * 3, 7);
+        std::vector<uint8_t> shown(colours.size(), 0);
+        const size_t chunks = (colours.size() + c.chunk - 1) / c.chunk;
+        size_t sent = 0;
+        auto packets = [&] { return streamBus->CommandPacketCount(id); };
+
+        uint32_t before = packets();
+        ASSERT_EQ(streamChannel.StreamChangedKeyColours(colours, shown, /*full=*/true, {}, &sent), 1);
+        EXPECT_EQ(sent, chunks);
+        EXPECT_EQ(packets() - before, chunks);
+        EXPECT_EQ(shown, colours);
+
+        before = packets();
+        ASSERT_EQ(streamChannel.StreamChangedKeyColours(colours, shown, false, {}, &sent), 1);
+        EXPECT_EQ(sent, 0u);  // nothing changed: nothing sent
+        EXPECT_EQ(packets(), before);
+
+        // One byte in the third chunk and the last byte of the frame.
+        colours[2 * c.chunk + 1] = 200;
+        colours.back() = 9;
+        ASSERT_EQ(streamChannel.StreamChangedKeyColours(colours, shown, false, {}, &sent), 1);
+        EXPECT_EQ(sent, 2u);
+        const auto frame = firmware->ColourFrame();
+        ASSERT_GE(frame.size(), colours.size());
+        EXPECT_TRUE(std::equal(colours.begin(), colours.end(), frame.begin()));  // the firmware kept the rest
+
+        ASSERT_EQ(streamChannel.StreamChangedKeyColours(colours, shown, true, {}, &sent), 1);
+        EXPECT_EQ(sent, chunks);  // the safety net: everything again
+        std::vector<uint8_t> wrongSize(3);
+        EXPECT_NE(streamChannel.StreamChangedKeyColours(colours, wrongSize, true), 1);
+    }
+}
+
 TEST_F(SimChannelTest, ReceiverLinkStateAndOutOfReach) {
     const auto id = PlugAndOpen(SimDeviceKind::MouseReceiver, true);
     EXPECT_TRUE(channel.IsLinkOnline());

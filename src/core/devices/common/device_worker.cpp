@@ -1,4 +1,5 @@
 #include "core/devices/common/device_worker.h"
+#include "core/platform/thread_activity.h"
 
 #include <utility>
 #include <vector>
@@ -68,6 +69,7 @@ uint64_t DeviceWorker::Completed() const {
 }
 
 void DeviceWorker::Run(std::stop_token stop) {
+    SetCurrentThreadName(name_ + " worker");
     for (;;) {
         Item item;
         std::stop_token operationStop;

@@ -9,12 +9,16 @@ void LightRecordStore::SetCount(int count) {
     std::lock_guard lock(mutex_);
     for (int i = clamped; i < kMaxLights; ++i) records_[static_cast<size_t>(i)] = LightRecord{};
     count_.store(clamped);
+    changes_.fetch_add(1, std::memory_order_release);
 }
 
 void LightRecordStore::Set(int index, const LightRecord& record) {
     std::lock_guard lock(mutex_);
     if (index < 0 || index >= count_.load()) return;
-    records_[static_cast<size_t>(index)] = record;
+    LightRecord& slot = records_[static_cast<size_t>(index)];
+    if (slot == record) return;
+    slot = record;
+    changes_.fetch_add(1, std::memory_order_release);
 }
 
 LightRecord LightRecordStore::Get(int index) const {

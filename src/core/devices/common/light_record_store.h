@@ -4,7 +4,9 @@
 // One fixed array under a lock: a frame is rendered in place while the lock is
 // held for a few microseconds, and readers copy out a whole consistent frame.
 // Nothing allocates after construction.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -32,7 +34,21 @@ public:
     auto Update(Render&& render) {
         std::lock_guard lock(mutex_);
         frames_.fetch_add(1, std::memory_order_relaxed);
-        return render(std::span<LightRecord>(records_.data(), static_cast<size_t>(count_.load())));
+        const size_t n = static_cast<size_t>(count_.load());
+        // Kept to notice whether the frame changed anything (a few hundred
+        // bytes on the stack: nothing allocates).
+        std::array<LightRecord, kMaxLights> before;
+        std::copy_n(records_.begin(), n, before.begin());
+        struct CountChange {
+            LightRecordStore& store;
+            const std::array<LightRecord, kMaxLights>& before;
+            size_t n;
+            ~CountChange() {
+                if (!std::equal(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(n), store.records_.begin()))
+                    store.changes_.fetch_add(1, std::memory_order_release);
+            }
+        } countChange{*this, before, n};
+        return render(std::span<LightRecord>(records_.data(), n));
     }
 
     // Copies the records in use into `out` (at most out.size()); returns how
@@ -42,12 +58,17 @@ public:
     // Frames rendered since construction; lets a reader see that something new
     // is there without copying.
     uint64_t FrameCount() const { return frames_.load(std::memory_order_relaxed); }
+    // Moves whenever a record's content changed (a frame that changed
+    // something, a Set with a new value): a reader showing the records can
+    // skip its work while this stays the same.
+    uint64_t ChangeCount() const { return changes_.load(std::memory_order_acquire); }
 
 private:
     mutable std::mutex mutex_;
     std::array<LightRecord, kMaxLights> records_{};
     std::atomic<int> count_{0};
     std::atomic<uint64_t> frames_{0};
+    std::atomic<uint64_t> changes_{0};
 };
 
 }  // namespace pinecrest::devices

@@ -1,7 +1,9 @@
 #include "core/devices/common/usb_device.h"
+#include "core/platform/thread_activity.h"
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "core/devices/common/clock_steps.h"
 #include "core/devices/common/config_session.h"
@@ -14,6 +16,9 @@ namespace {
 
 constexpr std::string_view kDebugCategory = "devices";
 constexpr std::chrono::milliseconds kOfflinePause{100};
+// An event wait has no time-out of its own; this only keeps the deadline
+// arithmetic far from overflow.
+constexpr std::chrono::hours kEventWaitLimit{24 * 365};
 // A notification interface that keeps failing is retried at this pace rather
 // than in a tight loop.
 constexpr std::chrono::milliseconds kNotificationRetryPause{20};
@@ -130,6 +135,7 @@ void CUlviraUSBDevice::CloseInterfaces() {
 }
 
 void CUlviraUSBDevice::NotificationThreadMain(std::stop_token stop, NotificationLink link, int type) {
+    SetCurrentThreadName(std::string(traits_.kindWord) + " notify");
     std::stop_callback cancelRead(stop, [this, link] { notifications_.Cancel(link); });
     while (!stop.stop_requested()) {
         if (!notifications_.IsOpen(link)) {
@@ -174,7 +180,32 @@ void CUlviraUSBDevice::StopAllThreads() {
     worker_.CancelQueued();
 }
 
+void CUlviraUSBDevice::WakeLightingThread() {
+    std::lock_guard lock(lightingWakeMutex_);
+    lightingWakePending_ = true;
+    if (lightingWake_) lightingWake_->request_stop();
+}
+
+void CUlviraUSBDevice::WaitForLightingWake(std::stop_token stop) {
+    std::stop_source wake;
+    {
+        std::lock_guard lock(lightingWakeMutex_);
+        if (std::exchange(lightingWakePending_, false)) return;
+        lightingWake_ = &wake;
+    }
+    {
+        // The thread's own stop ends the wait too.
+        std::stop_callback relay(stop, [&wake] { wake.request_stop(); });
+        // Through the clock, so a test clock sees the thread asleep.
+        WorkerClock().SleepUntil(wake.get_token(), WorkerClock().Now() + kEventWaitLimit);
+    }
+    std::lock_guard lock(lightingWakeMutex_);
+    lightingWake_ = nullptr;
+    lightingWakePending_ = false;
+}
+
 void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
+    SetCurrentThreadName(std::string(traits_.kindWord) + " lighting");
     lightingStop_ = stop;
     IClock& clock = WorkerClock();
     ClockStepCounter steps(clock.Now());
@@ -194,17 +225,19 @@ void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
             continue;
         }
         if (lightSync_.load()) {
-            // The lighting-sync thread renders the records now; keep the
-            // step count current so the own effect resumes smoothly.
-            steps.Advance(clock.Now());
+            // The lighting-sync thread renders the records now; sleep until
+            // that ends (or anything else the loop depends on changes).
             lightingPasses_.fetch_add(1);
-            clock.SleepFor(stop, kOfflinePause);
+            WaitForLightingWake(stop);
+            steps.Advance(clock.Now());  // resume without a burst of steps
             continue;
         }
-        if (mainWindowHidden_.load() && !AnimatesWhileHidden()) {
-            // Nobody sees the frames: wake rarely, just to notice the window again.
+        if ((mainWindowHidden_.load() || !pictureShown_.load()) && !AnimatesWhileHidden()) {
+            // Nobody sees the frames: sleep until the picture is back or the
+            // settings ask for frames the device itself needs.
             lightingPasses_.fetch_add(1);
-            clock.SleepFor(stop, kOfflinePause);
+            WaitForLightingWake(stop);
+            steps.Advance(clock.Now());
             continue;
         }
         const uint32_t passed = steps.Advance(clock.Now());
@@ -256,8 +289,12 @@ LightingSettings CUlviraUSBDevice::GetLightingSettings() const {
 }
 
 void CUlviraUSBDevice::SetLightingSettings(const LightingSettings& settings) {
-    std::lock_guard lock(settingsMutex_);
-    settings_ = settings;
+    {
+        std::lock_guard lock(settingsMutex_);
+        settings_ = settings;
+    }
+    // A host-driven mode chosen while the window is hidden needs the thread.
+    WakeLightingThread();
 }
 
 FunctionPageSelection CUlviraUSBDevice::SetFunctionPage(int type) {
@@ -278,6 +315,7 @@ FunctionPageSelection CUlviraUSBDevice::SetFunctionPage(int type) {
 
 void CUlviraUSBDevice::SetHostLighting(int flag) {
     hostLighting_.store(flag);
+    WakeLightingThread();
     if (flag != 0 && GetFamily() == Family::Keyboard) channel_.HostLightControl();
 }
 

@@ -136,7 +136,10 @@ public:
     // Synchronised lighting: while set, the lighting-sync thread renders this
     // device's light records and the device's own lighting thread leaves them
     // alone (any thread).
-    void SetLightSync(bool on) { lightSync_.store(on); }
+    void SetLightSync(bool on) {
+        lightSync_.store(on);
+        WakeLightingThread();
+    }
     bool LightSync() const { return lightSync_.load(); }
 
     // ---- Worker -------------------------------------------------------------
@@ -204,8 +207,22 @@ public:
     uint64_t LightingPassCount() const { return lightingPasses_.load(); }
     // Set by the UI while the main window is hidden: animations nobody can see
     // are not rendered (any thread).
-    void SetMainWindowHidden(bool hidden) { mainWindowHidden_.store(hidden); }
+    void SetMainWindowHidden(bool hidden) {
+        mainWindowHidden_.store(hidden);
+        WakeLightingThread();
+    }
+    // Ends a wait of the lighting thread that blocks until something it
+    // depends on changes (hidden window, synchronised lighting, settings).
+    void WakeLightingThread();
     bool MainWindowHidden() const { return mainWindowHidden_.load(); }
+    // Set by the UI while this device's picture is on screen (it is the
+    // selected device); another device's animation is not rendered either,
+    // unless the device itself needs the frames (any thread).
+    void SetPictureShown(bool shown) {
+        pictureShown_.store(shown);
+        WakeLightingThread();
+    }
+    bool PictureShown() const { return pictureShown_.load(); }
 
     // ---- State --------------------------------------------------------------
     std::array<uint8_t, channel::kDeviceInfoSize> InfoBlock() const;
@@ -330,6 +347,8 @@ protected:
 
 private:
     void LightingThreadMain(std::stop_token stop);
+    // Blocks until WakeLightingThread or the thread's stop.
+    void WaitForLightingWake(std::stop_token stop);
     void NotificationThreadMain(std::stop_token stop, NotificationLink link, int type);
     std::jthread& NotificationThread(int type) { return type == kNotificationWireless ? wirelessThread_ : cabledThread_; }
 
@@ -352,10 +371,17 @@ private:
     std::atomic<int> activeProfileSecond_{0};
 
     std::atomic<bool> mainWindowHidden_{false};
+    std::atomic<bool> pictureShown_{true};
     std::atomic<bool> lightSync_{false};
     std::atomic<uint64_t> lightingPasses_{0};
 
     std::stop_token lightingStop_;  // written by the lighting thread as it starts
+
+    // The lighting thread's event wait: a wake while it is not waiting is
+    // kept for its next wait, so none is lost.
+    std::mutex lightingWakeMutex_;
+    std::stop_source* lightingWake_ = nullptr;
+    bool lightingWakePending_ = false;
 
     // Declared last: destroyed (joined) before everything they use.
     DeviceWorker worker_;

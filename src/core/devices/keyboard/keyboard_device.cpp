@@ -38,6 +38,7 @@ CUlviraKeyboardDevice::~CUlviraKeyboardDevice() {
 // ---- Opening ----------------------------------------------------------------------
 
 void CUlviraKeyboardDevice::OnOpened() {
+    fullFrameWanted_.store(true);
     if (channel_.IsOpen() && !keys_.ReadOut()) {
         // Without an information block or with a key table the program cannot
         // hold, nothing of the keyboard can be shown or written.

@@ -61,6 +61,12 @@ public:
     SettingsBlock LastSettingsBlock() const { return settingsBlock_; }
     // Effect frames rendered by the lighting thread (any thread).
     uint64_t EffectFrameCount() const { return effectFrames_.load(); }
+    // Host-driven colour frames streamed (a chunk dropped while the channel was
+    // busy goes out with the next frame), and the chunks
+    // sent for them (only changed chunks go out, with a full frame on mode
+    // entry and every second).
+    uint64_t StreamedFrameCount() const { return streamedFrames_.load(); }
+    uint64_t StreamedChunkCount() const { return streamedChunks_.load(); }
 
     // ---- Operations ----------------------------------------------------------
     void OnOpened() override;
@@ -134,6 +140,14 @@ private:
     // Lighting-thread buffers for the colour stream.
     std::array<LightRecord, kMaxLights> streamLights_{};
     std::array<uint8_t, kColourStreamBytes> streamBytes_{};
+    // What the keyboard shows from the frames sent so far, and when it last
+    // got a whole frame: the next stream sends only what differs.
+    std::array<uint8_t, kColourStreamBytes> deviceShows_{};
+    IClock::TimePoint lastFullFrame_{};
+    bool streaming_ = false;                     // the last pass streamed (lighting thread only)
+    std::atomic<bool> fullFrameWanted_{true};    // the keyboard (re)opened: its colours are unknown
+    std::atomic<uint64_t> streamedFrames_{0};
+    std::atomic<uint64_t> streamedChunks_{0};
 };
 
 }  // namespace pinecrest::devices

@@ -11,6 +11,9 @@ namespace pinecrest::devices {
 namespace {
 
 constexpr std::chrono::milliseconds kFailedStreamPause{200};
+// Changed chunks only, but now and then the whole frame: a keyboard that lost
+// colours (a reset, a dropped report) shows the right ones again within this.
+constexpr std::chrono::seconds kFullFrameInterval{1};
 
 namespace code {
 constexpr uint16_t kSettingsChanged = 0x401;
@@ -47,10 +50,16 @@ std::chrono::milliseconds CUlviraKeyboardDevice::LightingStep(uint32_t& counter)
             return 0;
         });
     }
+    if (!IsHostDrivenMode(mode)) streaming_ = false;
     if (!render) return {};
     if (!playsPresets) counter = 0;
     effectFrames_.fetch_add(1);
-    if (IsHostDrivenMode(mode) && StreamColours() != channel::kResultOk) return kFailedStreamPause;
+    if (!IsHostDrivenMode(mode)) return {};
+    if (StreamColours() != channel::kResultOk) {
+        streaming_ = false;  // what the keyboard shows is unknown: the next frame goes whole
+        return kFailedStreamPause;
+    }
+    streaming_ = true;
     return {};
 }
 
@@ -84,7 +93,18 @@ int CUlviraKeyboardDevice::StreamColours() {
         return std::min(3 * slots, streamBytes_.size());
     });
     if (bytes == 0) return channel::kResultOk;
-    return channel_.StreamKeyColours(std::span<const uint8_t>(streamBytes_.data(), bytes), LightingStopToken());
+    const auto now = WorkerClock().Now();
+    const bool reopened = fullFrameWanted_.exchange(false);
+    const bool full = reopened || !streaming_ || now - lastFullFrame_ >= kFullFrameInterval;
+    size_t chunks = 0;
+    const int result = channel_.StreamChangedKeyColours(std::span<const uint8_t>(streamBytes_.data(), bytes),
+                                                        std::span<uint8_t>(deviceShows_.data(), bytes), full,
+                                                        LightingStopToken(), &chunks);
+    streamedChunks_.fetch_add(chunks);
+    if (result != channel::kResultOk) return result;
+    if (full) lastFullFrame_ = now;
+    streamedFrames_.fetch_add(1);
+    return result;
 }
 
 void CUlviraKeyboardDevice::HandleNotification(uint16_t value, int /*type*/) {

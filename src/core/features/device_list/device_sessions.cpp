@@ -61,7 +61,35 @@ void DeviceSessions::SyncRequested(SessionId id, std::chrono::milliseconds delay
 }
 
 void DeviceSessions::SetShown(SessionId id, bool shown) { shown_[id] = shown; }
-void DeviceSessions::SetSelected(SessionId id, bool selected) { selected_[id] = selected; }
+
+void DeviceSessions::SetSelected(SessionId id, bool selected) {
+    selected_[id] = selected;
+    if (Session* s = Find(id)) ArmLightColours(id, *s, {});
+}
+
+void DeviceSessions::SetWindowHidden(bool hidden) {
+    windowHidden_ = hidden;
+    for (auto& [id, s] : sessions_) ArmLightColours(id, s, {});
+}
+
+bool DeviceSessions::PushesLights(SessionId id, const Session& s) const {
+    if (!s.linkUp || windowHidden_) return false;
+    const auto it = selected_.find(id);
+    return it != selected_.end() && it->second;
+}
+
+void DeviceSessions::ArmLightColours(SessionId id, Session& s, std::chrono::milliseconds after) {
+    auto& due = s.due[static_cast<size_t>(SessionJob::LightColours)];
+    if (!PushesLights(id, s)) {
+        due.reset();
+    } else if (!due) {
+        due = clock_.Now() + after;
+    }
+}
+
+std::chrono::milliseconds DeviceSessions::LightInterval(const Session& s) const {
+    return std::max(s.onReceiver ? timing_.lightReceiver : timing_.lightCable, minimumLightInterval_);
+}
 
 void DeviceSessions::LinkChecked(SessionId id, bool reachable) {
     Session* s = Find(id);
@@ -80,7 +108,8 @@ void DeviceSessions::LinkUp(SessionId id, Session& s) {
     if (s.onReceiver) listener_.SetReachable(id, true);
     listener_.ReadOut(id);
     s.linkRetries = 0;
-    Schedule(s, SessionJob::LightColours, timing_.lightFirst);
+    s.linkUp = true;
+    ArmLightColours(id, s, timing_.lightFirst);
     if (s.showsPower) Schedule(s, SessionJob::PowerRefresh, timing_.powerFirst);
     if (s.onReceiver) Schedule(s, SessionJob::LinkWatch, timing_.linkWatchFirst);
 }
@@ -112,13 +141,10 @@ void DeviceSessions::Run(SessionId id, Session& s, SessionJob job) {
     bool& inFlight = s.inFlight[static_cast<size_t>(job)];
     switch (job) {
         case SessionJob::LightColours:
-            if (windowHidden_) {
-                // Nothing to show: look again at a slow pace until the window is back.
-                Schedule(s, job, timing_.lightHidden);
-                return;
-            }
-            if (selected_[id]) listener_.PushLightColours(id);
-            Schedule(s, job, s.onReceiver ? timing_.lightReceiver : timing_.lightCable);
+            // Hidden or not selected: the job stays off until that changes.
+            if (!PushesLights(id, s)) return;
+            listener_.PushLightColours(id);
+            Schedule(s, job, LightInterval(s));
             return;
         case SessionJob::LinkCheck:
             if (!s.onReceiver) {

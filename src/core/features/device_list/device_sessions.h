@@ -9,6 +9,7 @@
 //
 // Time comes from the injected clock: the owner calls Tick() when NextDue()
 // is reached. Everything here runs on one thread (the UI thread).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -33,7 +34,6 @@ struct SessionTiming {
     std::chrono::milliseconds lightFirst{5};
     std::chrono::milliseconds lightCable{10};
     std::chrono::milliseconds lightReceiver{50};
-    std::chrono::milliseconds lightHidden{250};
 };
 
 class IDeviceSessionsListener {
@@ -67,7 +67,12 @@ public:
     // Whether the entry is shown and whether it is the selected one.
     void SetShown(SessionId id, bool shown);
     void SetSelected(SessionId id, bool selected);
-    void SetWindowHidden(bool hidden) { windowHidden_ = hidden; }
+    // The light colours are pushed only to the selected device of a shown
+    // window: otherwise their job is not scheduled at all, so nothing wakes.
+    void SetWindowHidden(bool hidden);
+    // The shortest interval between two pushes (the display's refresh period
+    // when that is longer than the device's own interval).
+    void SetMinimumLightInterval(std::chrono::milliseconds interval) { minimumLightInterval_ = interval; }
 
     // ---- Reports of the exchanges ------------------------------------------------------
     void LinkChecked(SessionId id, bool reachable);
@@ -92,6 +97,7 @@ private:
         bool onReceiver = false;
         bool showsPower = false;
         int linkRetries = 0;
+        bool linkUp = false;  // read out: its lights have something to show
         std::optional<IClock::TimePoint> due[kJobs];
         bool inFlight[kJobs] = {};
     };
@@ -102,6 +108,10 @@ private:
     void Cancel(Session& s, SessionJob job);
     void Run(SessionId id, Session& s, SessionJob job);
     void LinkUp(SessionId id, Session& s);
+    bool PushesLights(SessionId id, const Session& s) const;
+    // Schedules the light job when it should run and is not due yet, cancels it otherwise.
+    void ArmLightColours(SessionId id, Session& s, std::chrono::milliseconds after);
+    std::chrono::milliseconds LightInterval(const Session& s) const;
 
     IClock& clock_;
     IDeviceSessionsListener& listener_;
@@ -111,6 +121,7 @@ private:
     std::unordered_map<SessionId, bool> shown_;
     std::unordered_map<SessionId, bool> selected_;
     bool windowHidden_ = true;
+    std::chrono::milliseconds minimumLightInterval_{0};
 };
 
 }  // namespace pinecrest::features::device_list

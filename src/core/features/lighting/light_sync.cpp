@@ -1,4 +1,5 @@
 #include "core/features/lighting/light_sync.h"
+#include "core/platform/thread_activity.h"
 
 #include <algorithm>
 #include <chrono>
@@ -93,6 +94,7 @@ void LightSyncEngine::SendSyncColour(std::span<devices::CUlviraUSBDevice* const>
 }
 
 void LightSyncEngine::Run(std::stop_token stop) {
+    SetCurrentThreadName("light sync");
     std::unique_lock lock(mutex_);
     Clock::time_point next = Clock::now();     // the effect's next step
     Clock::time_point wakeAt = next;           // when the thread looks again

@@ -1,5 +1,7 @@
 // The keyboard's lighting thread: effect timing in clock steps, rendering
 // while hidden, the colour stream of the host-driven modes and stopping.
+#include <thread>
+
 #include "core/devices/common/clock_steps.h"
 #include "core/devices/keyboard/keyboard_colour_stream.h"
 #include "keyboard_fixture.h"
@@ -61,24 +63,60 @@ TEST_F(KeyboardLighting, SeveralStepsAtOnceCountAsSteps) {
     EXPECT_EQ(device->EffectFrameCount() - start, 1u);
 }
 
-TEST_F(KeyboardLighting, HiddenWindowStopsOnScreenAnimationButNotHostDrivenModes) {
+TEST_F(KeyboardLighting, HiddenWindowSleepsUntilAHostDrivenModeNeedsFrames) {
     OpenIn(6, 4);
     device->SetMainWindowHidden(true);
-    StepClock();  // the pass that notices
-    const uint64_t hiddenStart = device->EffectFrameCount();
-    for (int i = 0; i < 5; ++i) {
-        const uint64_t passes = device->LightingPassCount();
-        workerClock.Advance(std::chrono::milliseconds(100));
-        ASSERT_TRUE(WaitForPasses(passes + 1));
-    }
-    EXPECT_EQ(device->EffectFrameCount(), hiddenStart);
+    StepClock();  // the pass that notices, then the thread waits for an event
+    const uint64_t hiddenFrames = device->EffectFrameCount();
+    const uint64_t hiddenPasses = device->LightingPassCount();
+    // Time alone does not wake it: no pass, no frame.
+    workerClock.Advance(std::chrono::seconds(10));
+    ASSERT_TRUE(workerClock.WaitForSleepers(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(device->LightingPassCount(), hiddenPasses);
+    EXPECT_EQ(device->EffectFrameCount(), hiddenFrames);
 
-    SetMode(30, 4);
+    // The device needs host data: the new settings wake the thread.
     const uint32_t streamed = Firmware().ColourFrameCount();
-    const uint64_t passes = device->LightingPassCount();
-    workerClock.Advance(std::chrono::milliseconds(100));
-    ASSERT_TRUE(WaitForPasses(passes + 1));
+    SetMode(30, 4);
+    ASSERT_TRUE(WaitForPasses(hiddenPasses + 1));
+    StepClock();
     EXPECT_GT(Firmware().ColourFrameCount(), streamed);
+}
+
+// Hidden window or another device's picture on screen: no frame is rendered
+// however long it lasts, and the animation resumes once the picture is back.
+TEST_F(KeyboardLighting, UnseenPictureRendersNothingUntilItIsShownAgain) {
+    struct Case {
+        const char* name;
+        void (CUlviraUSBDevice::*set)(bool);
+        bool unseen;
+    };
+    const Case cases[] = {{"window hidden", &CUlviraUSBDevice::SetMainWindowHidden, true},
+                          {"picture not shown", &CUlviraUSBDevice::SetPictureShown, false}};
+    OpenIn(6, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (device.get()->*c.set)(c.unseen);
+        StepClock();
+        const uint64_t passes = device->LightingPassCount();
+        const uint64_t frames = device->EffectFrameCount();
+        workerClock.Advance(std::chrono::seconds(1));
+        ASSERT_TRUE(workerClock.WaitForSleepers(1));
+        EXPECT_EQ(device->EffectFrameCount(), frames);
+        (device.get()->*c.set)(!c.unseen);
+        ASSERT_TRUE(WaitForPasses(passes + 1));
+        StepClock(2);
+        EXPECT_GE(device->EffectFrameCount(), frames + 2);
+    }
+}
+
+TEST_F(KeyboardLighting, StopWhileWaitingForAnEventEndsAtOnce) {
+    OpenIn(6, 4);
+    device->SetLightSync(true);
+    StepClock();
+    device->StopLightingThread();
+    EXPECT_FALSE(device->LightingThreadRunning());
 }
 
 TEST_F(KeyboardLighting, HostDrivenFrameLandsAtEachKeysSlotScaledByBrightness) {

@@ -148,7 +148,7 @@ TEST_F(DeviceSessionsTest, SwitchingFormsMovesBetweenTheLinkWatchAndAReadOutOver
     EXPECT_FALSE(sessions_.Scheduled(1, SessionJob::LinkWatch));
 }
 
-TEST_F(DeviceSessionsTest, LightColoursGoToTheSelectedDeviceOnlyAndSlowDownWhileTheWindowIsHidden) {
+TEST_F(DeviceSessionsTest, LightColoursGoToTheSelectedDeviceOfAShownWindowOnly) {
     sessions_.Connected(1, false, false);
     sessions_.Connected(2, true, false);
     sessions_.SetSelected(1, true);
@@ -162,6 +162,32 @@ TEST_F(DeviceSessionsTest, LightColoursGoToTheSelectedDeviceOnlyAndSlowDownWhile
     listener_.lightPushes = 0;
     Advance(1s);
     EXPECT_EQ(listener_.lightPushes, 0);
+    // Nothing of the job is left to wake the timer.
+    EXPECT_FALSE(sessions_.Scheduled(1, SessionJob::LightColours));
+    EXPECT_FALSE(sessions_.Scheduled(2, SessionJob::LightColours));
+
+    sessions_.SetWindowHidden(false);
+    Advance(100ms);
+    EXPECT_GT(listener_.lightPushes, 0);
+    sessions_.SetSelected(1, false);
+    EXPECT_FALSE(sessions_.Scheduled(1, SessionJob::LightColours));
+    sessions_.SetSelected(2, true);
+    listener_.lightPushes = 0;
+    Advance(1s);
+    EXPECT_NEAR(listener_.lightPushes, 20, 2);  // every 50 ms behind the receiver
+}
+
+TEST_F(DeviceSessionsTest, LightColoursWaitForTheReadOutAndKeepToTheDisplaysPace) {
+    sessions_.SetMinimumLightInterval(16ms);
+    sessions_.SetWindowHidden(false);
+    sessions_.SetSelected(1, true);
+    sessions_.Connected(1, false, false);
+    EXPECT_FALSE(sessions_.Scheduled(1, SessionJob::LightColours));  // nothing read out yet
+    Advance(500ms);
+    ASSERT_TRUE(sessions_.Scheduled(1, SessionJob::LightColours));
+    listener_.lightPushes = 0;
+    Advance(960ms);
+    EXPECT_NEAR(listener_.lightPushes, 48, 2);  // 5 ms ticks: a push every 20 ms
 }
 
 TEST(ConnectionDecisionsTest, ArrivalAndRemovalOfEachForm) {

@@ -106,6 +106,7 @@ CDevicePageUI::CDevicePageUI(devices::CUlviraUSBDevice& device, QWidget* layout,
 CDevicePageUI::~CDevicePageUI() = default;
 
 void CDevicePageUI::BindControls() {
+    pushedChanges_.reset();  // the buttons start white again: the next push paints them
     keys_.assign(static_cast<size_t>(std::max(0, device_.KeyCount())), nullptr);
     lights_.assign(static_cast<size_t>(std::max(0, device_.LightCount())), nullptr);
     selectPanel_ = layout_ ? layout_->findChild<CSelectPanelUI*>() : nullptr;
@@ -133,6 +134,10 @@ void CDevicePageUI::BindControls() {
 }
 
 void CDevicePageUI::PushLightColours() {
+    // Nothing changed since the last push: nothing to repaint.
+    const uint64_t changes = device_.Lights().ChangeCount();
+    if (pushedChanges_ && *pushedChanges_ == changes) return;
+    pushedChanges_ = changes;
     std::array<devices::LightRecord, devices::kMaxLights> records{};
     const size_t count = device_.Lights().Snapshot(records);
     // Keyboard lights are its keys: record n colours "key_n".

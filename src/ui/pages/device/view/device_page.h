@@ -7,7 +7,9 @@
 //
 // UI thread only. PushLightColours reads the driver's light records (a locked
 // snapshot), so the lighting thread may keep rendering meanwhile.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -92,6 +94,8 @@ private:
     std::vector<CDeviceKeyButtonUI*> keys_;
     std::vector<CDeviceKeyButtonUI*> lights_;
     bool showsProfile_ = false;
+    // The records' change count the buttons show; none after a (re)bind.
+    std::optional<uint64_t> pushedChanges_;
 };
 
 // The device layout of `device`'s family (its traits' deviceLayoutFile,

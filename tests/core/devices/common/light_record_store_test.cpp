@@ -1,0 +1,43 @@
+// The light records' change count: a reader that repaints only when it moved
+// must see every real change and no unchanged frame.
+#include <functional>
+#include <span>
+
+#include <gtest/gtest.h>
+
+#include "core/devices/common/light_record_store.h"
+
+namespace pinecrest::devices {
+namespace {
+
+TEST(LightRecordStore, ChangeCountMovesOnlyWhenARecordChanges) {
+    LightRecordStore store;
+    store.SetCount(4);
+    const LightRecord red{200, 0, 0, 255, 1, {}};
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"set a new value", [&] { store.Set(1, red); }, true},
+        {"set the same value", [&] { store.Set(1, red); }, false},
+        {"set out of range", [&] { store.Set(9, red); }, false},
+        {"frame that changes nothing", [&] { store.Update([](std::span<LightRecord>) { return 0; }); }, false},
+        {"frame that rewrites equal values",
+         [&] { store.Update([&](std::span<LightRecord> l) { return (l[1] = red, 0); }); }, false},
+        {"frame that changes an effect byte",
+         [&] { store.Update([](std::span<LightRecord> l) { return (l[3].state[0] ^= 1, 0); }); }, true},
+        {"frame that changes a colour",
+         [&] { store.Update([](std::span<LightRecord> l) { return (l[0].green = 9, 0); }); }, true},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = store.ChangeCount();
+        step.run();
+        EXPECT_EQ(store.ChangeCount() != before, step.moves) << step.what;
+    }
+    EXPECT_EQ(store.FrameCount(), 4u);  // every frame counts as rendered
+}
+
+}  // namespace
+}  // namespace pinecrest::devices
