@@ -11,6 +11,7 @@
 #include "ui/shell/app_paths.h"
 #include "ui/shell/startup.h"
 #include "ui/kit/skin.h"
+#include "ui/support/headless_app.h"
 
 namespace pinecrest::ui::test {
 namespace {
@@ -21,20 +22,9 @@ class UiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         home_ = std::make_unique<QTemporaryDir>();
-        const QByteArray root = home_->path().toUtf8();
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-        setenv("XDG_RUNTIME_DIR", root.constData(), 1);
-        setenv("TMPDIR", root.constData(), 1);
-        static int argc = 1;
+        support::UseScratchFolders(home_->path().toUtf8());
         static char name[] = "test_ui";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        Paths() = AppPaths::ForCurrentUser();
-        Skin::Instance().Setup(Paths().SkinDir());
-        RegisterControlClasses();
+        app_ = support::StartHeadlessApplication(name);
     }
     void TearDown() override {
         app_.reset();
@@ -67,16 +57,7 @@ void UiTest::TearDown() {
 QString UiTest::SettingsFile() const { return dir_->filePath(QStringLiteral("settings.conf")); }
 QString UiTest::UserDataDir() const { return dir_->filePath(QStringLiteral("data")); }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+bool WaitFor(const std::function<bool()>& done, int ms) { return support::RunEventsUntil(done, ms); }
 
 void ProcessEvents(int ms) {
     QElapsedTimer timer;

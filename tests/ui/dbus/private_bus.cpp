@@ -18,6 +18,7 @@
 #include "ui/kit/skin.h"
 #include "ui/shell/app_paths.h"
 #include "ui/shell/startup.h"
+#include "ui/support/headless_app.h"
 
 namespace pinecrest::ui::test {
 namespace {
@@ -30,12 +31,7 @@ public:
     void SetUp() override {
         home_ = std::make_unique<QTemporaryDir>();
         g_scratch = home_->path();
-        const QByteArray root = home_->path().toUtf8();
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-        setenv("XDG_RUNTIME_DIR", root.constData(), 1);
-        setenv("TMPDIR", root.constData(), 1);
+        support::UseScratchFolders(home_->path().toUtf8());
         // No sound server: the capture stays off in these tests.
         unsetenv("PULSE_SERVER");
         daemon_ = std::make_unique<QProcess>();
@@ -50,16 +46,10 @@ public:
             // manager announces suspend and resume.
             setenv("DBUS_SYSTEM_BUS_ADDRESS", g_address.toUtf8().constData(), 1);
         }
-        static int argc = 1;
         static char name[] = "test_ui_dbus";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        Paths() = AppPaths::ForCurrentUser();
+        app_ = support::StartHeadlessApplication(name);
         Paths().userDataDir = home_->filePath(QStringLiteral("user"));
         Paths().settingsFile = home_->filePath(QStringLiteral("settings.conf"));
-        Skin::Instance().Setup(Paths().SkinDir());
-        RegisterControlClasses();
         Skin::Instance().LoadLanguage(QStringLiteral("lan_en.xml"));
     }
     void TearDown() override {
@@ -85,16 +75,7 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new BusEnv
 QString PrivateBusAddress() { return g_address; }
 QString ScratchDir() { return g_scratch; }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+bool WaitFor(const std::function<bool()>& done, int ms) { return support::RunEventsUntil(done, ms); }
 
 BusClient::BusClient()
     : connection_(QDBusConnection::connectToBus(PrivateBusAddress(), QStringLiteral("companion-test-client"))) {}

@@ -38,6 +38,7 @@
 #include "ui/shell/main_wnd.h"
 #include "ui/shell/startup.h"
 #include "ui/windows/set_wnd.h"
+#include "ui/support/headless_app.h"
 
 namespace pinecrest::ui::test {
 namespace {
@@ -47,40 +48,20 @@ namespace cap = audio::capture;
 
 QString g_scratch;
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) { return support::RunEventsUntil(done, ms); }
 
 class HeadlessEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         home_ = std::make_unique<QTemporaryDir>();
         g_scratch = home_->path();
-        const QByteArray root = home_->path().toUtf8();
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-        setenv("XDG_RUNTIME_DIR", root.constData(), 1);
-        setenv("TMPDIR", root.constData(), 1);
+        support::UseScratchFolders(home_->path().toUtf8());
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         unsetenv("PULSE_SERVER");
-        static int argc = 1;
         static char name[] = "test_ui_pulse";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        Paths() = AppPaths::ForCurrentUser();
+        app_ = support::StartHeadlessApplication(name);
         Paths().userDataDir = home_->filePath(QStringLiteral("user"));
         Paths().settingsFile = home_->filePath(QStringLiteral("settings.conf"));
-        Skin::Instance().Setup(Paths().SkinDir());
-        RegisterControlClasses();
         Skin::Instance().LoadLanguage(QStringLiteral("lan_en.xml"));
     }
     void TearDown() override {
