@@ -156,7 +156,12 @@ bool CDeviceKeyButtonUI::event(QEvent* event) {
 }
 
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
+    if (paintedByPicture_) return;
     QPainter p(this);
+    Paint(p);
+}
+
+void CDeviceKeyButtonUI::Paint(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cap = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = std::min(cap.width(), cap.height()) * 0.18;

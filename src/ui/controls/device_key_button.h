@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariant>
 
+class QPainter;
+
 namespace pinecrest::ui {
 
 class CDeviceKeyButtonUI : public QAbstractButton {
@@ -65,6 +67,13 @@ public:
 
     QSize sizeHint() const override { return {32, 32}; }
 
+    // Draws the whole key (cap, light, legend, marks, focus) in the key's own
+    // coordinates. The key paints itself with it unless the device picture
+    // paints all its keys in one pass (SetPaintedByPicture).
+    void Paint(QPainter& painter);
+    void SetPaintedByPicture(bool byPicture) { paintedByPicture_ = byPicture; }
+    bool PaintedByPicture() const { return paintedByPicture_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     // Keeps the layout's "legend" and "flat" properties at hand: a repaint
@@ -75,7 +84,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void DrawImage(class QPainter& painter, const QString& file) const;
+    void DrawImage(QPainter& painter, const QString& file) const;
 
     QString lightImage_;
     QString keySetImage_;
@@ -88,6 +97,7 @@ private:
     int marked_ = 0;
     int areaSelected_ = 0;
     bool hot_ = false;
+    bool paintedByPicture_ = false;
     QString tipTitle_;
     QString tipText_;
     // The legend's fitted font, measured again only when the legend, the
