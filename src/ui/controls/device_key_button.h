@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -97,6 +98,9 @@ private:
     int marked_ = 0;
     int areaSelected_ = 0;
     bool hot_ = false;
+    // The bare cap for the state in capImageState_ (hover, down, flat).
+    QPixmap capImage_;
+    int capImageState_ = -1;
     bool paintedByPicture_ = false;
     QString tipTitle_;
     QString tipText_;
