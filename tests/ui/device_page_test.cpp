@@ -20,6 +20,7 @@
 #include "ui/pages/profile/routes/routes_profile.h"
 #include "ui/pages/profile/view/device_profile_ui.h"
 #include "ui/controls/device_key_button.h"
+#include "ui/controls/key_picture_layer.h"
 #include "ui/controls/select_panel.h"
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"
@@ -185,6 +186,40 @@ TEST_F(DevicePageTest, KeyboardLightsColourTheKeys) {
     page_->PushLightColours();
     EXPECT_EQ(page_->KeyButton(108)->LightColor(), 200u << 8);
     EXPECT_TRUE(page_->KeyButton(108)->LightOn());
+}
+
+// A frame of the lights is one paint of the picture's key layer, however
+// many keys changed; the keys themselves draw nothing, and the layer draws
+// each key lit as the records say.
+TEST_F(DevicePageTest, AFrameOfLightsIsOnePaintOfThePicture) {
+    Make(kKeyboardRow);
+    page_->setParent(nullptr);
+    page_->resize(760, 560);
+    page_->show();
+    ProcessEvents(50);
+    CKeyPictureLayerUI* layer = page_->SelectPanel()->KeyLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GE(layer->KeyCount(), 100);
+    EXPECT_TRUE(page_->KeyButton(108)->PaintedByPicture());
+
+    devices::LightRecord green;
+    green.green = 220;
+    green.brightness = 255;
+    for (int i = 0; i < device_->LightCount(); ++i) device_->Lights().Set(i, green);
+    const quint64 before = layer->PaintCount();
+    page_->PushLightColours();
+    ProcessEvents(50);
+    EXPECT_EQ(layer->PaintCount(), before + 1) << "every key changed, one paint";
+    page_->PushLightColours();  // nothing changed since
+    ProcessEvents(50);
+    EXPECT_EQ(layer->PaintCount(), before + 1);
+
+    // The space bar's lit edge shows in the picture.
+    CDeviceKeyButtonUI* space = page_->KeyButton(108);
+    const QImage picture = page_->SelectPanel()->grab().toImage();
+    const QPoint edge = space->mapTo(page_->SelectPanel(), QPoint(2, space->height() / 2));
+    const QColor lit = picture.pixelColor(edge * picture.devicePixelRatio());
+    EXPECT_GT(lit.green(), 2 * std::max(lit.red(), lit.blue())) << lit.name().toStdString();
 }
 
 TEST_F(DevicePageTest, FunctionPagesFollowTheDriversSelection) {

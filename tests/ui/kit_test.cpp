@@ -110,6 +110,35 @@ TEST_F(WindowBaseTest, MissingLayoutIsReportedNotACrash) {
     EXPECT_EQ(window.FindControl(QStringLiteral("closebtn")), nullptr);
 }
 
+// Fitting the window again at the scale it has must not polish every widget
+// again (start-up fits it several times); a new scale restyles and resizes.
+TEST_F(WindowBaseTest, RefittingAtTheSameScaleKeepsTheStyleAndANewScaleRestyles) {
+    ProbeWindow window(QStringLiteral("XML_MSG"));
+    ASSERT_TRUE(window.Create());
+    window.show();
+    ProcessEvents();
+    QWidget* button = window.FindControl(QStringLiteral("confirm_btn"));
+    ASSERT_NE(button, nullptr);
+    struct StyleChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::StyleChange) ++count;
+            return false;
+        }
+    } changes;
+    button->installEventFilter(&changes);
+    window.SetDpi(96);
+    window.SetDpi(96);
+    const QSize at96 = window.size();
+    const int afterFirst = changes.count;
+    window.SetDpi(96);
+    EXPECT_EQ(changes.count, afterFirst);
+    EXPECT_EQ(window.size(), at96);
+    window.SetDpi(144);
+    EXPECT_GT(changes.count, afterFirst);
+    EXPECT_GT(window.size().width(), at96.width());
+}
+
 TEST_F(WindowBaseTest, RealClicksArriveAsNotificationsOfTheOwningWindowOnly) {
     ProbeWindow window(QStringLiteral("XML_MSG"));
     ASSERT_TRUE(window.Create());

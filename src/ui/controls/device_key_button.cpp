@@ -156,7 +156,12 @@ bool CDeviceKeyButtonUI::event(QEvent* event) {
 }
 
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
+    if (paintedByPicture_) return;
     QPainter p(this);
+    Paint(p);
+}
+
+void CDeviceKeyButtonUI::Paint(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cap = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
@@ -169,14 +174,28 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(0x1a, 0x1d, 0x24));
         p.drawRoundedRect(cap, radius, radius);
     } else {
-        // "flat" keys lie over a part of the picture that shows through.
-        const bool flat = flat_;
-        QColor face(0x20, 0x23, 0x2b);
-        if (hot_ || isDown()) face = QColor(0x2a, 0x2f, 0x3a);
-        if (flat) face.setAlpha(hot_ || isDown() ? 150 : 40);
-        p.setPen(flat && !hot_ ? QPen(QColor(0x34, 0x39, 0x45, 90), 1.0) : QPen(QColor(0x34, 0x39, 0x45), 1.0));
-        p.setBrush(face);
-        p.drawRoundedRect(cap, radius, radius);
+        // The bare cap looks the same frame after frame while the lights
+        // move: drawn once into a picture, then only copied.
+        const int state = (hot_ ? 1 : 0) | (isDown() ? 2 : 0) | (flat_ ? 4 : 0);
+        const qreal ratio = std::max<qreal>(1.0, p.device() ? p.device()->devicePixelRatioF() : 1.0);
+        if (capImage_.isNull() || capImageState_ != state || capImage_.deviceIndependentSize() != QSizeF(size()) ||
+            capImage_.devicePixelRatio() != ratio) {
+            capImage_ = QPixmap((QSizeF(size()) * ratio).toSize());
+            capImage_.setDevicePixelRatio(ratio);
+            capImage_.fill(Qt::transparent);
+            QPainter c(&capImage_);
+            c.setRenderHint(QPainter::Antialiasing);
+            // "flat" keys lie over a part of the picture that shows through.
+            const bool flat = flat_;
+            QColor face(0x20, 0x23, 0x2b);
+            if (hot_ || isDown()) face = QColor(0x2a, 0x2f, 0x3a);
+            if (flat) face.setAlpha(hot_ || isDown() ? 150 : 40);
+            c.setPen(flat && !hot_ ? QPen(QColor(0x34, 0x39, 0x45, 90), 1.0) : QPen(QColor(0x34, 0x39, 0x45), 1.0));
+            c.setBrush(face);
+            c.drawRoundedRect(cap, radius, radius);
+            capImageState_ = state;
+        }
+        p.drawPixmap(QPointF(0, 0), capImage_);
     }
 
     // 1. Light tint.

@@ -9,9 +9,12 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+
+class QPainter;
 
 namespace pinecrest::ui {
 
@@ -65,6 +68,13 @@ public:
 
     QSize sizeHint() const override { return {32, 32}; }
 
+    // Draws the whole key (cap, light, legend, marks, focus) in the key's own
+    // coordinates. The key paints itself with it unless the device picture
+    // paints all its keys in one pass (SetPaintedByPicture).
+    void Paint(QPainter& painter);
+    void SetPaintedByPicture(bool byPicture) { paintedByPicture_ = byPicture; }
+    bool PaintedByPicture() const { return paintedByPicture_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     // Keeps the layout's "legend" and "flat" properties at hand: a repaint
@@ -75,7 +85,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void DrawImage(class QPainter& painter, const QString& file) const;
+    void DrawImage(QPainter& painter, const QString& file) const;
 
     QString lightImage_;
     QString keySetImage_;
@@ -88,6 +98,10 @@ private:
     int marked_ = 0;
     int areaSelected_ = 0;
     bool hot_ = false;
+    // The bare cap for the state in capImageState_ (hover, down, flat).
+    QPixmap capImage_;
+    int capImageState_ = -1;
+    bool paintedByPicture_ = false;
     QString tipTitle_;
     QString tipText_;
     // The legend's fitted font, measured again only when the legend, the

@@ -14,6 +14,7 @@
 #include "ui/controls/control_geometry.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/controls/key_navigation.h"
+#include "ui/controls/key_picture_layer.h"
 #include "ui/kit/notify.h"
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/skin.h"
@@ -101,6 +102,24 @@ bool CSelectPanelUI::MoveKeyFocus(QWidget* from, int arrowKey) {
     return true;
 }
 
+void CSelectPanelUI::PaintKeysInOnePass() {
+    QList<CDeviceKeyButtonUI*> keys;
+    CDeviceKeyButtonUI* lowest = nullptr;
+    for (QObject* child : children()) {
+        if (auto* key = qobject_cast<CDeviceKeyButtonUI*>(child)) {
+            if (!lowest) lowest = key;
+            keys.append(key);
+        }
+    }
+    if (!keyLayer_) {
+        keyLayer_ = new CKeyPictureLayerUI(this);
+        keyLayer_->setGeometry(rect());
+        keyLayer_->show();
+    }
+    if (lowest) keyLayer_->stackUnder(lowest);
+    keyLayer_->SetKeys(keys);
+}
+
 void CSelectPanelUI::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FocusEntry();
@@ -108,6 +127,7 @@ void CSelectPanelUI::showEvent(QShowEvent* event) {
 
 void CSelectPanelUI::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (keyLayer_) keyLayer_->setGeometry(rect());
     FitChildren();
 }
 
@@ -117,6 +137,7 @@ void CSelectPanelUI::FitChildren() {
     const double dx = (width() - designSize_.width() * scale_) / 2.0;
     const double dy = (height() - designSize_.height() * scale_) / 2.0;
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == keyLayer_) continue;  // always the whole panel
         QVariant design = child->property(kDesignRect);
         if (!design.isValid()) {
             design = child->geometry();

@@ -14,6 +14,8 @@
 
 namespace pinecrest::ui {
 
+class CKeyPictureLayerUI;
+
 class CSelectPanelUI : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +48,12 @@ public:
     // none has it yet.
     QWidget* FocusEntry();
 
+    // From now on the keys are painted together, by one layer just under
+    // the lowest key (pictures below the keys stay below). Call again after
+    // keys were added or removed.
+    void PaintKeysInOnePass();
+    CKeyPictureLayerUI* KeyLayer() const { return keyLayer_; }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -64,6 +72,7 @@ private:
     QRect selection_;
     QSize designSize_;
     double scale_ = 1.0;
+    CKeyPictureLayerUI* keyLayer_ = nullptr;
 };
 
 }  // namespace pinecrest::ui

@@ -231,7 +231,11 @@ void CWindowBase::SetDpi(int dpi) {
 
 void CWindowBase::ApplyScale() {
     if (!root_) return;
-    setStyleSheet(Skin::Instance().StyleSheet(dpi_));
+    // Setting a style sheet polishes every widget of the window again (all
+    // the device pages too), even when it is the same sheet: the window is
+    // fitted to its monitor several times during start-up at one scale.
+    const QString sheet = Skin::Instance().StyleSheet(dpi_);
+    if (styleSheet() != sheet) setStyleSheet(sheet);
     ScaleWidgetTree(root_, dpi_);
     ApplyScaledSize();
 }

@@ -79,7 +79,9 @@ public:
     WriteResult WriteSettings(int profile, int active) override;
 
     // While host lighting is on: sends the light records as the twelve light
-    // reports. Returns how many reports were written.
+    // reports. Returns how many reports were written. The lighting thread
+    // calls it after every frame that changed the records (and once a
+    // second as a safety net), so the headset shows what the thread renders.
     int PushLightColours();
 
     // The consumer collection: opened once (a second call while open does
@@ -101,6 +103,10 @@ private:
     void TakeAudioState(const audio::AudioState& state);
     audio::AudioState CurrentAudioState() const;
     void MirrorIntoBlock(const LightingSettings& settings);
+    // Sends the records when they changed since the last send or a second
+    // has passed (what the headset shows after a lost report or a
+    // reconnection is unknown).
+    void SendChangedLights(IClock::TimePoint now);
 
     audio::AudioBinding& audio_;
     audio::IAudioObserver* audioObserver_ = nullptr;
@@ -113,8 +119,6 @@ private:
     int32_t micMuted_ = 0;
     int32_t monitorMuted_ = 0;
     std::unique_ptr<audio::PropertyBuffers> buffers_;
-    std::array<LightRecord, kMaxLights> pushLights_{};
-    HeadsetLightReports reports_{};
 
     // The block is read by the lighting thread on every pass.
     mutable std::mutex blockMutex_;
@@ -128,9 +132,13 @@ private:
     std::mutex passMutex_;
     HeadsetLightPasses passes_;
 
-    // Lighting thread only.
+    // Lighting thread only (and PushLightColours' callers while it is stopped).
     AnimationState animation_{};
     HeadsetGlowState glow_{};
+    std::array<LightRecord, kMaxLights> pushLights_{};
+    HeadsetLightReports reports_{};
+    uint64_t sentChanges_ = 0;
+    IClock::TimePoint lastSent_{};
 };
 
 }  // namespace pinecrest::devices

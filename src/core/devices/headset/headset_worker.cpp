@@ -14,6 +14,9 @@ constexpr std::array<uint32_t, 5> kRenderThresholds{8, 6, 4, 2, 1};
 
 constexpr uint16_t kSettingsChanged = 0x401;
 
+// Unchanged lights are sent again after this long.
+constexpr std::chrono::seconds kResendInterval{1};
+
 enum HeadsetMode : uint8_t {
     kFlow = 0,
     kSpectrum = 1,
@@ -48,7 +51,17 @@ std::chrono::milliseconds CUlviraHS6533Device::LightingStep(uint32_t& counter) {
         passes_.Run(lights, now);
         return 0;
     });
+    // The headset shows only what the host sends it.
+    if (HostLighting() != 0) SendChangedLights(now);
     return {};
+}
+
+void CUlviraHS6533Device::SendChangedLights(IClock::TimePoint now) {
+    const uint64_t changes = lights_.ChangeCount();
+    if (changes == sentChanges_ && now - lastSent_ < kResendInterval) return;
+    sentChanges_ = changes;
+    lastSent_ = now;
+    PushLightColours();
 }
 
 void CUlviraHS6533Device::RenderMode(std::span<LightRecord> lights, uint8_t mode, const LightingSettings& settings,

@@ -135,18 +135,54 @@ TEST_F(HeadsetFixture, PushSendsTwelveCappedReportsOnlyWhileHostLightingIsOn) {
     Open();
     device->StopLightingThread();
     for (int i = 0; i < kHeadsetLights; ++i) device->SetLightRecord(i, 0xFFFFFFFF, 0);
+    const auto sentBefore = Firmware().LightReportCount();  // the thread's own frames
     EXPECT_EQ(device->PushLightColours(), 12);
-    EXPECT_EQ(Firmware().LightReportCount(), 12u);
+    EXPECT_EQ(Firmware().LightReportCount(), sentBefore + 12);
     EXPECT_EQ(Firmware().MalformedLightReportCount(), 0u);
     for (uint8_t group : {0x22, 0x44}) {
         for (const auto& light : Firmware().LightColours(group)) EXPECT_EQ(light, (std::array<uint8_t, 3>{247, 247, 247}));
     }
     device->SetHostLighting(0);
     EXPECT_EQ(device->PushLightColours(), 0);
-    EXPECT_EQ(Firmware().LightReportCount(), 12u);
+    EXPECT_EQ(Firmware().LightReportCount(), sentBefore + 12);
     device->SetHostLighting(1);
     device->CloseCommandInterface();
     EXPECT_EQ(device->PushLightColours(), 0);
+}
+
+// The headset's lights show only what the host sends: every frame that
+// changes the records reaches it, an unchanged one only once a second.
+TEST_F(HeadsetFixture, TheLightingThreadSendsChangedFramesToTheHeadset) {
+    Open();
+    ASSERT_TRUE(WaitForPasses(1));
+    LightingSettings blue = Lighting(3, 4);  // static, a frame every step
+    blue.red = 0;
+    blue.green = 0;
+    blue.blue = 200;
+    device->SetLightingSettings(blue);
+    StepClock(2);
+    for (uint8_t group : {0x22, 0x44}) {
+        for (const auto& light : Firmware().LightColours(group)) EXPECT_EQ(light, (std::array<uint8_t, 3>{0, 0, 199}));
+    }
+    const auto sent = Firmware().LightReportCount();
+    StepClock(10);  // the same static frame again and again
+    EXPECT_EQ(Firmware().LightReportCount(), sent);
+    StepClock(64);  // a second later it is sent once more
+    EXPECT_EQ(Firmware().LightReportCount(), sent + 12);
+
+    device->SetMainWindowHidden(true);  // nobody sees the picture, the headset still needs its frames
+    blue.blue = 100;
+    device->SetLightingSettings(blue);
+    StepClock(2);
+    EXPECT_EQ(Firmware().LightColours(0x22)[0], (std::array<uint8_t, 3>{0, 0, 99}));
+    device->SetMainWindowHidden(false);
+
+    device->SetHostLighting(0);  // a companion program drives the lights now
+    device->SetLightingSettings(Lighting(3, 4));
+    const auto hostOff = Firmware().LightReportCount();
+    StepClock(2);
+    EXPECT_EQ(Firmware().LightReportCount(), hostOff);
+    EXPECT_EQ(Firmware().MalformedLightReportCount(), 0u);
 }
 
 TEST_F(HeadsetFixture, UserEffectWithoutFramesSwitchesTheLightsOff) {

@@ -131,6 +131,8 @@ void CDevicePageUI::BindControls() {
             button->SetLightColor(0xFFFFFF, 255, true);
         }
     }
+    // A frame of the lights then costs one repaint of the picture, not one per key.
+    selectPanel_->PaintKeysInOnePass();
 }
 
 void CDevicePageUI::PushLightColours() {
@@ -142,6 +144,7 @@ void CDevicePageUI::PushLightColours() {
     const size_t count = device_.Lights().Snapshot(records);
     // Keyboard lights are its keys: record n colours "key_n".
     const bool keysAreLights = device_.Traits().keysAreLights;
+    QRect changed;
     for (size_t i = 0; i < count; ++i) {
         CDeviceKeyButtonUI* button = i < lights_.size() ? lights_[i] : nullptr;
         if (!button && keysAreLights && i < keys_.size()) button = keys_[i];
@@ -150,8 +153,10 @@ void CDevicePageUI::PushLightColours() {
         const uint32_t colour = r.red | (uint32_t{r.green} << 8) | (uint32_t{r.blue} << 16);
         if (button->LightColor() == colour && button->LightBrightness() == r.brightness && button->LightOn()) continue;
         button->SetLightColor(colour, r.brightness, true);
-        button->update();
+        changed |= QRect(button->mapTo(selectPanel_, QPoint(0, 0)), button->size());
     }
+    // One repaint for all the keys that changed.
+    if (selectPanel_ && !changed.isEmpty()) selectPanel_->update(changed);
 }
 
 devices::FunctionPageSelection CDevicePageUI::SetFunctionPage(int type) {
