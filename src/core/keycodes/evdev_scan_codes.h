@@ -26,4 +26,10 @@ inline constexpr uint32_t kX11KeycodeOffset = 8;
 std::optional<PcScanCode> ScanCodeFromEvdev(uint32_t evdevCode);
 std::optional<PcScanCode> ScanCodeFromX11(uint32_t x11Keycode);
 
+// Caps Lock, Num Lock and Scroll Lock: whoever captures keys reports them but
+// leaves them to the system, so the lock state and its lights stay right.
+constexpr bool IsLockKey(uint8_t makeCode, bool extended) {
+    return (makeCode == 0x3A && !extended) || (makeCode == 0x45 && extended) || (makeCode == 0x46 && !extended);
+}
+
 }  // namespace pinecrest::keycodes

@@ -21,14 +21,11 @@ const QString kEnabledKey = QStringLiteral("AudioCapture/Enabled");
 }  // namespace
 
 AudioCaptureShell::AudioCaptureShell(CompanionLink& link, QObject* parent)
-    : QObject(parent), link_(link), capture_(std::make_unique<cap::SystemAudioCapture>()) {
+    : QObject(parent), link_(link) {
     enabled_ = OpenProductSettings()->value(kEnabledKey, true).toBool();
     watch_.setInterval(kWatchMs);
     connect(&watch_, &QTimer::timeout, this, [this] { Refresh(); });
-    if (capture_->NotifyFd() >= 0) {
-        notifier_ = new QSocketNotifier(capture_->NotifyFd(), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] { OnSpectrumReady(); });
-    }
+    UseCapture(std::make_unique<cap::SystemAudioCapture>());
 }
 
 AudioCaptureShell::~AudioCaptureShell() { Stop(); }
@@ -65,14 +62,19 @@ void AudioCaptureShell::SetSourceFactory(cap::SystemAudioCapture::SourceFactory 
     const bool was = running_;
     capture_->Stop();
     running_ = false;
-    notifier_ = nullptr;
-    capture_ = std::make_unique<cap::SystemAudioCapture>(std::move(factory));
-    if (capture_->NotifyFd() >= 0) {
-        notifier_ = new QSocketNotifier(capture_->NotifyFd(), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] { OnSpectrumReady(); });
-    }
+    UseCapture(std::make_unique<cap::SystemAudioCapture>(std::move(factory)));
     failedChecks_ = 0;
     if (was) Refresh();
+}
+
+void AudioCaptureShell::UseCapture(std::unique_ptr<cap::SystemAudioCapture> capture) {
+    // The old capture's descriptor closes with it: its watcher goes first, so
+    // no watcher is left on a closed (or reused) descriptor.
+    delete notifier_;
+    capture_ = std::move(capture);
+    if (capture_->NotifyFd() < 0) return;
+    notifier_ = new QSocketNotifier(capture_->NotifyFd(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { OnSpectrumReady(); });
 }
 
 void AudioCaptureShell::Refresh() {

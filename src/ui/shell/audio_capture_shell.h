@@ -44,6 +44,8 @@ public:
     void SetSourceFactory(audio::capture::SystemAudioCapture::SourceFactory factory);
 
 private:
+    // Takes `capture` and watches its hand-over descriptor.
+    void UseCapture(std::unique_ptr<audio::capture::SystemAudioCapture> capture);
     void OnSpectrumReady();
 
     CompanionLink& link_;

@@ -24,10 +24,6 @@ uint32_t MouseMessage(Qt::MouseButton button, bool down, uint32_t& mouseData) {
 
 }  // namespace
 
-bool IsLockKeyScanCode(uint32_t scanCode, bool extended) {
-    return (scanCode == 0x3A && !extended) || (scanCode == 0x45 && extended) || (scanCode == 0x46 && !extended);
-}
-
 bool OwnWindowInputHook::Start(platform::HookMode mode, platform::IHookTarget& target) {
     Stop();
     mode_ = mode;

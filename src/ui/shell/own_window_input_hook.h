@@ -28,7 +28,4 @@ private:
     platform::IHookTarget* target_ = nullptr;
 };
 
-// Caps Lock, Num Lock and Scroll Lock (set-1 codes): left to the system.
-bool IsLockKeyScanCode(uint32_t scanCode, bool extended);
-
 }  // namespace pinecrest::ui

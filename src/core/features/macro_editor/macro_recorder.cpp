@@ -53,8 +53,7 @@ void MacroRecorder::Start(DelayMode mode) {
 }
 
 std::optional<uint16_t> MacroRecorder::ReadConstantDelay(std::string_view text) {
-    const uint32_t typed = ParseUnsignedText(text);
-    constantDelay_ = static_cast<uint16_t>(std::min<uint32_t>(typed, macros::kMaxDelay));
+    constantDelay_ = macros::ParseDelayText(text);
     // The edit shows the value in use whenever its text says anything else.
     if (std::string_view(std::to_string(constantDelay_)) == text) return std::nullopt;
     return constantDelay_;

@@ -91,8 +91,9 @@ private:
     std::array<uint16_t, 4> lastMouseMessage_{};
 };
 
-// Unsigned decimal text as the edits hold it: leading digits, at most
-// 65535; anything else reads as 0.
+// Unsigned decimal text as the cursor-move edits hold it: leading digits
+// (held below ten million, so it never overflows); anything else reads as 0.
+// Delays read with macros::ParseDelayText, which caps them at 65535.
 uint32_t ParseUnsignedText(std::string_view text);
 
 }  // namespace pinecrest::features::macro_editor

@@ -12,13 +12,6 @@ namespace {
 
 constexpr char kCaptureName[] = "pc_key_capture";
 
-// Caps Lock, Num Lock and Scroll Lock: reported, but left to the system so
-// the keyboard's lock state and lights stay right.
-bool IsLockKey(const keycodes::CapturedKey& key) {
-    return (key.makeCode == 0x3A && !key.extended) || (key.makeCode == 0x45 && key.extended) ||
-           (key.makeCode == 0x46 && !key.extended);
-}
-
 }  // namespace
 
 QtKeyCapture::QtKeyCapture(QWidget* edit) : QObject(edit), edit_(edit) {
@@ -82,7 +75,7 @@ bool QtKeyCapture::eventFilter(QObject* watched, QEvent* event) {
             keycodes::CapturedKey key;
             const bool known = Translate(keyEvent->nativeScanCode(), key);
             if (event->type() == QEvent::KeyPress && known && !keyEvent->isAutoRepeat() && listener_) listener_(key);
-            return !(known && IsLockKey(key));
+            return !(known && keycodes::IsLockKey(key.makeCode, key.extended));
         }
         default:
             break;
