@@ -233,6 +233,10 @@ void CDeviceKeyButtonUI::Paint(QPainter& p) {
         if (!legendFontValid_ || legend != legendFontFor_ || font() != legendFontBase_ ||
             area.size() != legendFontArea_) {
             legendFont_ = LegendFont(font(), legend, area);
+            // A key too small for its legend shows its start ("F…"), never a
+            // middle cut by the cap's edge.
+            // The legend may run into the cap's margin, not past the key.
+            legendShown_ = QFontMetricsF(legendFont_).elidedText(legend, Qt::ElideRight, width() - 2.0);
             legendFontFor_ = legend;
             legendFontBase_ = font();
             legendFontArea_ = area.size();
@@ -243,7 +247,7 @@ void CDeviceKeyButtonUI::Paint(QPainter& p) {
         const bool washed = lightOn_ && lightImage_.isEmpty();
         const QColor face = washed ? CapFace(base, lit) : base;
         p.setPen(LegendInk(face, lit, washed));
-        p.drawText(area, Qt::AlignCenter, legend);
+        p.drawText(QRectF(1.0, area.top(), width() - 2.0, area.height()), Qt::AlignCenter, legendShown_);
     }
 
     // 2. Key being edited.

@@ -108,6 +108,7 @@ private:
     // base font or the size changes (the lights repaint many times a second).
     QFont legendFont_;
     QString legendFontFor_;
+    QString legendShown_;  // the legend as drawn: elided when even the smallest size is too wide
     QFont legendFontBase_;
     QSizeF legendFontArea_;
     bool legendFontValid_ = false;
