@@ -3,12 +3,14 @@
 // behaviour (marks repaint only on change, double click, tooltip).
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "ui/controls/audio_record.h"
 #include "ui/controls/circle_progress.h"
 #include "ui/controls/control_geometry.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/controls/hand_img_buttons.h"
+#include "ui/controls/lit_key_picture.h"
 #include "ui/controls/select_panel.h"
 #include "ui/kit/window_base.h"
 #include "ui_test_support.h"
@@ -186,6 +188,75 @@ TEST_F(ControlsTest, KeyButtonAttributesAndLitColour) {
     // Red in the low byte; brightness scales every channel.
     EXPECT_EQ(CDeviceKeyButtonUI::LitColour(0x0000FF, 255), QColor(255, 0, 0));
     EXPECT_EQ(CDeviceKeyButtonUI::LitColour(0xFF8000, 128), QColor(0, 64, 128));
+}
+
+// The lit cap drawn from its pre-rasterised light and legend must look like
+// the light and the legend drawn directly over the cap, for every colour and
+// pixel ratio; a colour change must not leave the previous colour behind.
+TEST(LitKeyPicture, LooksLikeTheLightDrawnDirectly) {
+    struct Case {
+        QSize size;
+        qreal ratio;
+    };
+    for (const Case& c : {Case{{40, 40}, 1.0}, Case{{86, 38}, 1.5}, Case{{23, 31}, 2.0}}) {
+        const QRectF cap = QRectF(QPointF(0, 0), QSizeF(c.size)).adjusted(1.5, 1.5, -1.5, -1.5);
+        const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
+        QPixmap bare((QSizeF(c.size) * c.ratio).toSize());
+        bare.setDevicePixelRatio(c.ratio);
+        bare.fill(Qt::transparent);
+        {
+            QPainter p(&bare);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(0x34, 0x39, 0x45), 1.0));
+            p.setBrush(QColor(0x20, 0x23, 0x2b));
+            p.drawRoundedRect(cap, radius, radius);
+        }
+        const QRectF legendBox(1.0, 3.0, c.size.width() - 2.0, c.size.height() - 6.0);
+        QFont font;
+        font.setPixelSize(11);
+        const QString legend = QStringLiteral("Esc");
+        CLitKeyPicture picture;
+        picture.SetLegend(legend, font, legendBox);
+        for (const QColor lit : {QColor(255, 0, 0), QColor(20, 200, 90), QColor(255, 255, 255), QColor(0, 0, 0)}) {
+            const QColor ink = lit.lightness() > 128 ? QColor(10, 13, 18) : QColor(244, 246, 250);
+            QImage drawn(bare.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.setDevicePixelRatio(c.ratio);
+            drawn.fill(Qt::transparent);
+            {
+                QPainter p(&drawn);
+                picture.Draw(p, bare, cap, radius, lit.rgb(), ink.rgb());
+            }
+            QImage direct(bare.size(), QImage::Format_ARGB32_Premultiplied);
+            direct.setDevicePixelRatio(c.ratio);
+            direct.fill(Qt::transparent);
+            {
+                QPainter p(&direct);
+                p.drawPixmap(QPointF(0, 0), bare);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(lit.red(), lit.green(), lit.blue(), CLitKeyPicture::kWashAlpha));
+                p.drawRoundedRect(cap, radius, radius);
+                p.setPen(QPen(QColor(lit.red(), lit.green(), lit.blue(), CLitKeyPicture::kEdgeAlpha),
+                              CLitKeyPicture::kEdgeWidth));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(cap.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+                p.setFont(font);
+                p.setPen(ink);
+                p.drawText(legendBox, Qt::AlignCenter, legend);
+            }
+            int worst = 0;
+            for (int y = 0; y < direct.height(); ++y) {
+                for (int x = 0; x < direct.width(); ++x) {
+                    const QRgb a = drawn.pixel(x, y);
+                    const QRgb b = direct.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            }
+            EXPECT_LE(worst, 3) << c.size.width() << "x" << c.size.height() << " @" << c.ratio << " "
+                                << lit.name().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/controls/device_key_button.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -54,15 +55,24 @@ QColor CDeviceKeyButtonUI::LitColour(uint32_t colour, uint32_t brightness) {
 
 namespace {
 
-constexpr int kWashAlpha = 45;
+constexpr int kWashAlpha = CLitKeyPicture::kWashAlpha;
 constexpr double kReadableContrast = 4.5;
 const QColor kPlainInk(0x9a, 0xa3, 0xb5);
 const QColor kLightInk(0xf4, 0xf6, 0xfa);
 const QColor kDarkInk(0x0a, 0x0d, 0x12);
 
+// Linear light of an 8-bit channel, from a table: the legend's ink is chosen
+// for every lit key on every frame.
 double Linear(int channel) {
-    const double c = channel / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            t[static_cast<size_t>(i)] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table[static_cast<size_t>(std::clamp(channel, 0, 255))];
 }
 
 double Luminance(const QColor& c) {
@@ -150,6 +160,7 @@ void CDeviceKeyButtonUI::DrawImage(QPainter& painter, const QString& file) const
 bool CDeviceKeyButtonUI::event(QEvent* event) {
     if (event->type() == QEvent::DynamicPropertyChange) {
         legendProperty_ = property("legend");
+        legendText_ = legendProperty_.toString();
         flat_ = property("flat").toBool();
     }
     return QAbstractButton::event(event);
@@ -161,12 +172,45 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
     Paint(p);
 }
 
+void CDeviceKeyButtonUI::UpdateLegend(const QColor& lit, bool washed) {
+    const QString ownText = legendProperty_.isValid() ? QString() : text();
+    const QString& legend = legendProperty_.isValid() ? legendText_ : ownText;
+    const QRectF area = LegendArea(QRectF(rect()));
+    if (!legendFontValid_ || legend != legendFontFor_ || font() != legendFontBase_ || area.size() != legendFontArea_) {
+        legendFont_ = LegendFont(font(), legend, area);
+        // A key too small for its legend shows its start ("F…"), never a
+        // middle cut by the cap's edge.
+        // The legend may run into the cap's margin, not past the key.
+        legendShown_ = QFontMetricsF(legendFont_).elidedText(legend, Qt::ElideRight, width() - 2.0);
+        legendBox_ = QRectF(1.0, area.top(), width() - 2.0, area.height());
+        legendFontFor_ = legend;
+        legendFontBase_ = font();
+        legendFontArea_ = area.size();
+        legendFontValid_ = true;
+        litPicture_.SetLegend(legendShown_, legendFont_, legendBox_);
+    }
+    const bool hot = hot_ || isDown();
+    if (!inkValid_ || inkFor_ != lit.rgb() || inkForOn_ != washed || inkForHot_ != hot) {
+        const QColor base = hot ? QColor(0x2a, 0x2f, 0x3a) : QColor(0x20, 0x23, 0x2b);
+        const QColor face = washed ? CapFace(base, lit) : base;
+        ink_ = LegendInk(face, lit, washed);
+        inkFor_ = lit.rgb();
+        inkForOn_ = washed;
+        inkForHot_ = hot;
+        inkValid_ = true;
+    }
+}
+
 void CDeviceKeyButtonUI::Paint(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cap = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
     const bool isLight = !legendProperty_.isValid() && text().isEmpty();
     const QColor lit = LitColour(lightColour_, lightBrightness_);
+
+    // A lit cap, its light and its legend are one picture (CLitKeyPicture).
+    const bool washed = !isLight && lightOn_ && lightImage_.isEmpty();
+    if (!isLight) UpdateLegend(lit, washed);
 
     // Status image: the keycap (or, for a light, a dim strip).
     if (isLight) {
@@ -195,11 +239,16 @@ void CDeviceKeyButtonUI::Paint(QPainter& p) {
             c.drawRoundedRect(cap, radius, radius);
             capImageState_ = state;
         }
-        p.drawPixmap(QPointF(0, 0), capImage_);
+        if (washed) {
+            // A faint wash over the cap, an under-glow round it and a lit legend.
+            litPicture_.Draw(p, capImage_, cap, radius, lit.rgb(), ink_.rgb());
+        } else {
+            p.drawPixmap(QPointF(0, 0), capImage_);
+        }
     }
 
     // 1. Light tint.
-    if (lightOn_) {
+    if (lightOn_ && !washed) {
         if (!lightImage_.isEmpty()) {
             p.save();
             DrawImage(p, lightImage_);
@@ -213,41 +262,12 @@ void CDeviceKeyButtonUI::Paint(QPainter& p) {
             p.setPen(Qt::NoPen);
             p.setBrush(glow);
             p.drawRoundedRect(cap, radius, radius);
-        } else {
-            // A faint wash over the cap, an under-glow round it and a lit legend.
-            QColor wash = lit;
-            wash.setAlpha(kWashAlpha);
-            p.setPen(Qt::NoPen);
-            p.setBrush(wash);
-            p.drawRoundedRect(cap, radius, radius);
-            QColor edge = lit;
-            edge.setAlpha(200);
-            p.setPen(QPen(edge, 1.6));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(cap.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         }
     }
-    if (!isLight) {
-        const QString legend = legendProperty_.isValid() ? legendProperty_.toString() : text();
-        const QRectF area = LegendArea(QRectF(rect()));
-        if (!legendFontValid_ || legend != legendFontFor_ || font() != legendFontBase_ ||
-            area.size() != legendFontArea_) {
-            legendFont_ = LegendFont(font(), legend, area);
-            // A key too small for its legend shows its start ("F…"), never a
-            // middle cut by the cap's edge.
-            // The legend may run into the cap's margin, not past the key.
-            legendShown_ = QFontMetricsF(legendFont_).elidedText(legend, Qt::ElideRight, width() - 2.0);
-            legendFontFor_ = legend;
-            legendFontBase_ = font();
-            legendFontArea_ = area.size();
-            legendFontValid_ = true;
-        }
+    if (!isLight && !washed) {
         p.setFont(legendFont_);
-        const QColor base = (hot_ || isDown()) ? QColor(0x2a, 0x2f, 0x3a) : QColor(0x20, 0x23, 0x2b);
-        const bool washed = lightOn_ && lightImage_.isEmpty();
-        const QColor face = washed ? CapFace(base, lit) : base;
-        p.setPen(LegendInk(face, lit, washed));
-        p.drawText(QRectF(1.0, area.top(), width() - 2.0, area.height()), Qt::AlignCenter, legendShown_);
+        p.setPen(ink_);
+        p.drawText(legendBox_, Qt::AlignCenter, legendShown_);
     }
 
     // 2. Key being edited.

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "ui/controls/lit_key_picture.h"
+
 class QPainter;
 
 namespace pinecrest::ui {
@@ -86,6 +88,9 @@ protected:
 
 private:
     void DrawImage(QPainter& painter, const QString& file) const;
+    // Fits the legend to the key when the legend, the font or the size
+    // changed, and picks its ink for the light `lit`.
+    void UpdateLegend(const QColor& lit, bool washed);
 
     QString lightImage_;
     QString keySetImage_;
@@ -113,7 +118,17 @@ private:
     QSizeF legendFontArea_;
     bool legendFontValid_ = false;
     QVariant legendProperty_;
+    QString legendText_;  // the "legend" property as text, read when it changes
     bool flat_ = false;
+    QRectF legendBox_;    // where the legend is centred
+    // The lit cap with its legend, rasterised once and re-coloured per frame.
+    CLitKeyPicture litPicture_;
+    // The legend's ink for the last light colour (a few contrast sums).
+    QRgb inkFor_ = 0;
+    bool inkForOn_ = false;
+    bool inkForHot_ = false;
+    bool inkValid_ = false;
+    QColor ink_;
 };
 
 

@@ -28,6 +28,9 @@ namespace dl = features::device_list;
 
 namespace {
 
+// Pictures a second of the device picture's lights at most.
+constexpr double kPreviewFramesPerSecond = 30.0;
+
 constexpr int kLinkOnlineCode = 0x34;
 
 bool IsReceiverType(uint16_t type) {
@@ -137,10 +140,14 @@ CDeviceList::CDeviceList(CWindowBase& window, detection::PresenceList& presence,
     pageFactory_ = [](CUlviraUSBDevice& device, CWindowBase& owner) -> std::unique_ptr<QWidget> {
         return CreateDevicePage(device, owner);
     };
-    // The picture cannot change faster than the display shows it.
+    // The picture is a preview of the device's own lights: it changes no
+    // faster than the display shows it, nor than the preview rate, which is
+    // smooth to the eye at half the cost of a 60 Hz display's every frame.
+    double framesPerSecond = kPreviewFramesPerSecond;
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->refreshRate() > 1.0) {
-        sessions_.SetMinimumLightInterval(std::chrono::milliseconds(static_cast<int>(1000.0 / screen->refreshRate())));
+        framesPerSecond = std::min(framesPerSecond, screen->refreshRate());
     }
+    sessions_.SetMinimumLightInterval(std::chrono::milliseconds(static_cast<int>(1000.0 / framesPerSecond)));
     sessionTimer_.setSingleShot(true);
     sessionTimer_.setTimerType(Qt::PreciseTimer);
     connect(&sessionTimer_, &QTimer::timeout, this, [this] {

@@ -1,0 +1,124 @@
+#include "ui/controls/lit_key_picture.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+namespace pinecrest::ui {
+
+namespace {
+
+// A premultiplied pixel scaled by a / 255, all four channels at once.
+inline uint32_t Scale(uint32_t pixel, uint32_t a) {
+    uint32_t redBlue = (pixel & 0x00FF00FFu) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+    uint32_t alphaGreen = ((pixel >> 8) & 0x00FF00FFu) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+    return alphaGreen | redBlue;
+}
+
+}  // namespace
+
+void CLitKeyPicture::SetLegend(const QString& text, const QFont& font, const QRectF& box) {
+    legendText_ = text;
+    legendFont_ = font;
+    legendBox_ = box;
+    shapeValid_ = false;
+}
+
+void CLitKeyPicture::Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit,
+                          QRgb ink) {
+    if (bareCap.isNull()) return;
+    if (!shapeValid_ || bareCap.cacheKey() != shapeCapKey_ || cap != shapeCap_ || radius != shapeRadius_) {
+        Rasterise(bareCap, cap, radius);
+    }
+    if (!colourValid_ || lit != colouredLit_ || ink != colouredInk_) Colour(lit, ink);
+    painter.drawImage(QPointF(0, 0), picture_);
+}
+
+void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius) {
+    shapeCapKey_ = bareCap.cacheKey();
+    shapeCap_ = cap;
+    shapeRadius_ = radius;
+    shapeValid_ = true;
+    colourValid_ = false;
+    const qreal ratio = bareCap.devicePixelRatio();
+    const QImage under = bareCap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    // The light and the legend in white: their alpha is their coverage.
+    auto blank = [&] {
+        QImage image(under.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        return image;
+    };
+    QImage light = blank();
+    {
+        QPainter p(&light);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, kWashAlpha));
+        p.drawRoundedRect(cap, radius, radius);
+        p.setPen(QPen(QColor(255, 255, 255, kEdgeAlpha), kEdgeWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(cap.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+    QImage legend = blank();
+    if (!legendText_.isEmpty()) {
+        QPainter p(&legend);
+        p.setFont(legendFont_);
+        p.setPen(Qt::white);
+        p.drawText(legendBox_, Qt::AlignCenter, legendText_);
+    }
+
+    // Runs of equal cap pixel and coverages along each row. Most of a cap is
+    // one run of face under wash, so a new colour costs a few hundred
+    // stores, not a pixel loop. Pixels neither light nor legend touches look
+    // the same in every colour: they are written here, once.
+    picture_ = blank();
+    runs_.clear();
+    auto* pixels = reinterpret_cast<QRgb*>(picture_.bits());
+    const int width = picture_.width();
+    for (int y = 0; y < picture_.height(); ++y) {
+        const auto* lightRow = reinterpret_cast<const QRgb*>(light.constScanLine(y));
+        const auto* legendRow = reinterpret_cast<const QRgb*>(legend.constScanLine(y));
+        const auto* bare = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+        int x = 0;
+        while (x < width) {
+            const int a = qAlpha(lightRow[x]);
+            const int g = qAlpha(legendRow[x]);
+            int end = x + 1;
+            while (end < width && qAlpha(lightRow[end]) == a && qAlpha(legendRow[end]) == g && bare[end] == bare[x] &&
+                   end - x < UINT16_MAX) {
+                ++end;
+            }
+            const uint32_t offset = static_cast<uint32_t>(y * width + x);
+            if (a == 0 && g == 0) {
+                std::fill_n(pixels + offset, end - x, bare[x]);
+            } else {
+                runs_.push_back({offset, Scale(bare[x], static_cast<uint32_t>(255 - a)), static_cast<uint16_t>(end - x),
+                                 static_cast<uint8_t>(a), static_cast<uint8_t>(g)});
+            }
+            x = end;
+        }
+    }
+}
+
+void CLitKeyPicture::Colour(QRgb lit, QRgb ink) {
+    colouredLit_ = lit;
+    colouredInk_ = ink;
+    colourValid_ = true;
+    // bits() detaches only if the picture is shared: the painter's copy is
+    // released once the frame is drawn, so this writes in place.
+    auto* pixels = reinterpret_cast<QRgb*>(picture_.bits());
+    const uint32_t opaqueLit = lit | 0xFF000000u;
+    const uint32_t opaqueInk = ink | 0xFF000000u;
+    for (const Run& run : runs_) {
+        // The light over the cap, then the legend over both.
+        uint32_t value = Scale(opaqueLit, run.light) + run.under;
+        if (run.legend != 0) value = Scale(opaqueInk, run.legend) + Scale(value, 255u - run.legend);
+        std::fill_n(pixels + run.offset, run.length, value);
+    }
+}
+
+}  // namespace pinecrest::ui

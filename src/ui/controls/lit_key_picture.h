@@ -1,0 +1,73 @@
+#pragma once
+// A lit key as one picture: the bare cap, the light it casts (a faint wash
+// over the cap and a bright edge round it, in the light's colour) and its
+// legend in an ink chosen for that light.
+//
+// The lights change colour up to the preview's frame rate on a hundred keys
+// at once. Rasterising two antialiased rounded rectangles (one of them
+// stroked) and laying out and drawing a legend per key per frame was most of
+// the shown window's idle cost. The shapes never change between frames, only
+// their colours: the light's and the legend's coverage are rasterised once,
+// over the bare cap, and cut into runs of pixels that share them; a new
+// colour is written run by run into the picture, which is then drawn in one
+// call.
+#include <cstdint>
+#include <vector>
+
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace pinecrest::ui {
+
+class CLitKeyPicture {
+public:
+    // Wash and edge opacity (0 … 255) where the shape covers a pixel fully.
+    static constexpr int kWashAlpha = 45;
+    static constexpr int kEdgeAlpha = 200;
+    static constexpr double kEdgeWidth = 1.6;
+
+    // The legend, centred in `box` (key coordinates); empty for none. Set it
+    // again whenever it, its font or the key's size changes.
+    void SetLegend(const QString& text, const QFont& font, const QRectF& box);
+
+    // Draws the bare cap picture `bareCap` lit by a light of colour `lit`,
+    // its legend in `ink` (both opaque); the cap's face is `cap` (key
+    // coordinates) with corner `radius`.
+    void Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit, QRgb ink);
+
+    // The picture last drawn (tests).
+    const QImage& Picture() const { return picture_; }
+
+private:
+    // Pixels in a row that share the bare cap's pixel, the light's coverage
+    // and the legend's coverage.
+    struct Run {
+        uint32_t offset;  // first pixel, counted from the picture's start
+        uint32_t under;   // the bare cap's pixel (premultiplied) × (1 − light)
+        uint16_t length;
+        uint8_t light;    // the light's coverage
+        uint8_t legend;   // the legend's coverage
+    };
+    void Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius);
+    void Colour(QRgb lit, QRgb ink);
+
+    QImage picture_;
+    std::vector<Run> runs_;  // only the runs a colour changes
+    QString legendText_;
+    QFont legendFont_;
+    QRectF legendBox_;
+    qint64 shapeCapKey_ = 0;
+    QRectF shapeCap_;
+    qreal shapeRadius_ = 0;
+    bool shapeValid_ = false;
+    QRgb colouredLit_ = 0;
+    QRgb colouredInk_ = 0;
+    bool colourValid_ = false;
+};
+
+}  // namespace pinecrest::ui
