@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <random>
 
+#include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
@@ -220,6 +223,60 @@ TEST_F(DevicePageTest, AFrameOfLightsIsOnePaintOfThePicture) {
     const QPoint edge = space->mapTo(page_->SelectPanel(), QPoint(2, space->height() / 2));
     const QColor lit = picture.pixelColor(edge * picture.devicePixelRatio());
     EXPECT_GT(lit.green(), 2 * std::max(lit.red(), lit.blue())) << lit.name().toStdString();
+}
+
+// The layer paints its own copy of what lies under it, so a frame of the
+// lights repaints nothing else: the copy must match what is really there (at
+// the first size and after a resize), and what the window shows must follow
+// light frames and a key's hover as before.
+TEST_F(DevicePageTest, KeyLayerCopiesWhatLiesUnderItAndTheWindowFollows) {
+    Make(kKeyboardRow);
+    page_->setParent(nullptr);
+    page_->resize(760, 560);
+    page_->show();
+    CKeyPictureLayerUI* layer = page_->SelectPanel()->KeyLayer();
+    ASSERT_NE(layer, nullptr);
+    devices::LightRecord blue;
+    blue.blue = 230;
+    blue.brightness = 255;
+    for (int i = 0; i < device_->LightCount(); ++i) device_->Lights().Set(i, blue);
+    page_->PushLightColours();
+
+    for (const QSize size : {QSize(760, 560), QSize(1000, 640)}) {
+        page_->resize(size);
+        ASSERT_TRUE(WaitFor([&] { return layer->HasBackground(); })) << size.width();
+        const QImage withCopy = page_->grab().toImage();
+        layer->InvalidateBackground();  // see-through until the copy is taken again
+        ASSERT_FALSE(layer->HasBackground());
+        const QImage seeThrough = page_->grab().toImage();
+        EXPECT_EQ(withCopy, seeThrough) << "the copy differs from what lies under the layer at " << size.width();
+    }
+    ASSERT_TRUE(WaitFor([&] { return layer->HasBackground(); }));
+    ProcessEvents(50);
+
+    // What the window shows (its backing store), not a fresh rendering.
+    auto shown = [&](CDeviceKeyButtonUI* key) {
+        const QImage image = page_->screen()->grabWindow(page_->winId()).toImage();
+        const QPoint centre = key->mapTo(page_.get(), QPoint(3, key->height() / 2));
+        return image.pixelColor(centre * image.devicePixelRatio());
+    };
+    CDeviceKeyButtonUI* key = page_->KeyButton(40);
+    ASSERT_NE(key, nullptr);
+    const QColor blueFace = shown(key);
+    devices::LightRecord red;
+    red.red = 230;
+    red.brightness = 255;
+    device_->Lights().Set(40, red);
+    page_->PushLightColours();
+    ProcessEvents(50);
+    const QColor redFace = shown(key);
+    EXPECT_GT(redFace.red(), blueFace.red()) << redFace.name().toStdString();
+    EXPECT_LT(redFace.blue(), blueFace.blue()) << redFace.name().toStdString();
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), key->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(key, &enter);
+    ProcessEvents(50);
+    EXPECT_NE(shown(key), redFace) << "a hovered key looks different";
 }
 
 TEST_F(DevicePageTest, FunctionPagesFollowTheDriversSelection) {

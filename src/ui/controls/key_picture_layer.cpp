@@ -1,5 +1,6 @@
 #include "ui/controls/key_picture_layer.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -26,11 +27,53 @@ void CKeyPictureLayerUI::SetKeys(const QList<CDeviceKeyButtonUI*>& keys) {
     update();
 }
 
+QPoint CKeyPictureLayerUI::PlaceInWindow() const { return mapTo(window(), QPoint(0, 0)); }
+
+void CKeyPictureLayerUI::InvalidateBackground() {
+    if (!background_.isNull()) {
+        background_ = QPixmap();
+        // See-through until the new copy is there: what lies under paints.
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        update();
+    }
+    if (capturePending_) return;
+    capturePending_ = true;
+    // Taken once the events that moved or resized things are handled (the
+    // picture is fitted to a new size after the layer is).
+    QMetaObject::invokeMethod(this, &CKeyPictureLayerUI::CaptureBackground, Qt::QueuedConnection);
+}
+
+void CKeyPictureLayerUI::CaptureBackground() {
+    capturePending_ = false;
+    if (!isVisible() || size().isEmpty() || !background_.isNull()) return;
+    QWidget* top = window();
+    const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
+    // An opaque picture: copying it is a plain blit, no blending.
+    QPixmap copy((QSizeF(size()) * ratio).toSize());
+    copy.setDevicePixelRatio(ratio);
+    copy.fill(top->palette().color(QPalette::Window));
+    const QPoint place = PlaceInWindow();
+    capturing_ = true;
+    top->render(&copy, QPoint(), QRegion(QRect(place, size())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    capturing_ = false;
+    background_ = copy;
+    backgroundPlace_ = place;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    update();
+}
+
 void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
+    if (capturing_) return;
     ++paints_;
     QWidget* picture = parentWidget();
     if (!picture) return;
     QPainter painter(this);
+    if (!background_.isNull()) {
+        painter.drawPixmap(QPoint(0, 0), background_);
+        // Moved with the page (the window was resized): the copy may no
+        // longer match what is under it.
+        if (PlaceInWindow() != backgroundPlace_) InvalidateBackground();
+    }
     const QRegion& dirty = event->region();
     for (const auto& key : keys_) {
         if (!key || !key->isVisibleTo(picture)) continue;
@@ -41,6 +84,36 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
         painter.setClipRect(QRect(QPoint(0, 0), area.size()));
         key->Paint(painter);
         painter.restore();
+    }
+}
+
+void CKeyPictureLayerUI::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    InvalidateBackground();
+}
+
+void CKeyPictureLayerUI::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    InvalidateBackground();
+}
+
+void CKeyPictureLayerUI::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    InvalidateBackground();
+}
+
+void CKeyPictureLayerUI::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Hidden pages keep no copy: it is taken again when shown.
+    background_ = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void CKeyPictureLayerUI::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    const auto type = event->type();
+    if (type == QEvent::StyleChange || type == QEvent::PaletteChange || type == QEvent::EnabledChange) {
+        InvalidateBackground();
     }
 }
 

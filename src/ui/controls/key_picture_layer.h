@@ -4,7 +4,17 @@
 // than one per key. The keys stay real widgets above it (they take the
 // clicks, the focus and the screen reader's questions) but draw nothing
 // themselves; the layer lets the mouse through to them.
+//
+// The layer keeps a copy of what lies under it (the picture, the panel and
+// the page behind them) and paints that copy itself, so it is opaque: a frame
+// of the lights repaints the layer (and the empty keys over it), not the
+// page and the picture under it. Repaints go to the layer itself: an update
+// of the panel it covers paints nothing. The copy is taken again whenever the layer
+// moves, changes size, is shown or the style changes; until it is there the
+// layer is see-through and everything under it paints as usual.
 #include <QList>
+#include <QPixmap>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,12 +33,29 @@ public:
     // Paints done since the layer was made (tests and measurements).
     quint64 PaintCount() const { return paints_; }
 
+    // Something under the layer changed its look: take the copy again.
+    void InvalidateBackground();
+    // Whether the layer paints its copy of what lies under it (tests).
+    bool HasBackground() const { return !background_.isNull(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void CaptureBackground();
+    QPoint PlaceInWindow() const;
+
     QList<QPointer<CDeviceKeyButtonUI>> keys_;
     quint64 paints_ = 0;
+    QPixmap background_;
+    QPoint backgroundPlace_;   // where in the window the copy was taken
+    bool capturing_ = false;   // the copy is being taken: paint nothing
+    bool capturePending_ = false;
 };
 
 }  // namespace pinecrest::ui
