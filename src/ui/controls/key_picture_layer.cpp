@@ -79,11 +79,11 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
         if (!key || !key->isVisibleTo(picture)) continue;
         const QRect area(key->mapTo(picture, QPoint(0, 0)) - pos(), key->size());
         if (!dirty.intersects(area)) continue;
-        painter.save();
-        painter.translate(area.topLeft());
-        painter.setClipRect(QRect(QPoint(0, 0), area.size()));
+        // A key draws inside its own rectangle (its legend is elided to fit),
+        // so no clip is set per key: a hundred clip changes cost more than
+        // the keys.
+        painter.setTransform(QTransform::fromTranslate(area.left(), area.top()));
         key->Paint(painter);
-        painter.restore();
     }
 }
 

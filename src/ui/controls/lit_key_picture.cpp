@@ -77,6 +77,14 @@ void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal 
     // the same in every colour: they are written here, once.
     picture_ = blank();
     runs_.clear();
+    kinds_.clear();
+    auto kindOf = [this](uint32_t under, uint8_t a, uint8_t g) {
+        for (size_t k = 0; k < kinds_.size(); ++k) {
+            if (kinds_[k].under == under && kinds_[k].light == a && kinds_[k].legend == g) return k;
+        }
+        kinds_.push_back({under, a, g});
+        return kinds_.size() - 1;
+    };
     auto* pixels = reinterpret_cast<QRgb*>(picture_.bits());
     const int width = picture_.width();
     for (int y = 0; y < picture_.height(); ++y) {
@@ -96,12 +104,14 @@ void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal 
             if (a == 0 && g == 0) {
                 std::fill_n(pixels + offset, end - x, bare[x]);
             } else {
-                runs_.push_back({offset, Scale(bare[x], static_cast<uint32_t>(255 - a)), static_cast<uint16_t>(end - x),
-                                 static_cast<uint8_t>(a), static_cast<uint8_t>(g)});
+                const size_t kind = kindOf(Scale(bare[x], static_cast<uint32_t>(255 - a)), static_cast<uint8_t>(a),
+                                           static_cast<uint8_t>(g));
+                runs_.push_back({offset, static_cast<uint16_t>(end - x), static_cast<uint32_t>(kind)});
             }
             x = end;
         }
     }
+    kindColours_.assign(kinds_.size(), 0);
 }
 
 void CLitKeyPicture::Colour(QRgb lit, QRgb ink) {
@@ -113,12 +123,14 @@ void CLitKeyPicture::Colour(QRgb lit, QRgb ink) {
     auto* pixels = reinterpret_cast<QRgb*>(picture_.bits());
     const uint32_t opaqueLit = lit | 0xFF000000u;
     const uint32_t opaqueInk = ink | 0xFF000000u;
-    for (const Run& run : runs_) {
+    for (size_t k = 0; k < kinds_.size(); ++k) {
         // The light over the cap, then the legend over both.
-        uint32_t value = Scale(opaqueLit, run.light) + run.under;
-        if (run.legend != 0) value = Scale(opaqueInk, run.legend) + Scale(value, 255u - run.legend);
-        std::fill_n(pixels + run.offset, run.length, value);
+        const Kind& kind = kinds_[k];
+        uint32_t value = Scale(opaqueLit, kind.light) + kind.under;
+        if (kind.legend != 0) value = Scale(opaqueInk, kind.legend) + Scale(value, 255u - kind.legend);
+        kindColours_[k] = value;
     }
+    for (const Run& run : runs_) std::fill_n(pixels + run.offset, run.length, kindColours_[run.kind]);
 }
 
 }  // namespace pinecrest::ui

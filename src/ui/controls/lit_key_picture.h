@@ -44,20 +44,28 @@ public:
     const QImage& Picture() const { return picture_; }
 
 private:
-    // Pixels in a row that share the bare cap's pixel, the light's coverage
-    // and the legend's coverage.
+    // One kind of pixel: the bare cap's pixel under the light's and the
+    // legend's coverage. A key has a few dozen kinds (face, border, edge and
+    // glyph shades) repeated row after row: a colour is worked out once per
+    // kind, then stored along the runs.
+    struct Kind {
+        uint32_t under;  // the bare cap's pixel (premultiplied) × (1 − light)
+        uint8_t light;   // the light's coverage
+        uint8_t legend;  // the legend's coverage
+    };
+    // Pixels in a row of one kind.
     struct Run {
         uint32_t offset;  // first pixel, counted from the picture's start
-        uint32_t under;   // the bare cap's pixel (premultiplied) × (1 − light)
         uint16_t length;
-        uint8_t light;    // the light's coverage
-        uint8_t legend;   // the legend's coverage
+        uint32_t kind;
     };
     void Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius);
     void Colour(QRgb lit, QRgb ink);
 
     QImage picture_;
-    std::vector<Run> runs_;  // only the runs a colour changes
+    std::vector<Kind> kinds_;
+    std::vector<uint32_t> kindColours_;  // per kind, for the current colour
+    std::vector<Run> runs_;              // only the runs a colour changes
     QString legendText_;
     QFont legendFont_;
     QRectF legendBox_;
