@@ -182,6 +182,9 @@ void CUlviraUSBDevice::StopAllThreads() {
 
 void CUlviraUSBDevice::WakeLightingThread() {
     std::lock_guard lock(lightingWakeMutex_);
+    // When the change came, not when the thread gets to it, says which
+    // step's pass is the first to see it.
+    if (!lightingWakePending_) lightingWakeTime_ = WorkerClock().Now();
     lightingWakePending_ = true;
     nextPass_.store(IClock::TimePoint::min().time_since_epoch().count());
     if (lightingWake_) lightingWake_->request_stop();
@@ -208,10 +211,13 @@ void CUlviraUSBDevice::WaitForLightingWake(std::stop_token stop) {
 
 IClock::TimePoint CUlviraUSBDevice::AnnounceNextPass(IClock::TimePoint at, std::stop_source* waker) {
     std::lock_guard lock(lightingWakeMutex_);
-    // A wake that came while a long sleep was being planned may concern what
-    // the plan was made from: the next step's pass reads it afresh.
-    if (std::exchange(lightingWakePending_, false) && waker)
-        at = std::min(at, lightingSteps_.StepAfter(lightingSteps_.StepsUntil(WorkerClock().Now())));
+    if (std::exchange(lightingWakePending_, false) && waker) {
+        // A long sleep is cut short by a change: a loop passing on every step
+        // would have made the pass of the step under way before the change
+        // came (even of one that began that very instant), so the change
+        // shows from the next step's pass on.
+        at = std::min(at, lightingSteps_.StepAfter(lightingSteps_.StepsUntil(lightingWakeTime_ + IClock::Duration(1))));
+    }
     nextPass_.store(at.time_since_epoch().count());
     lightingWake_ = waker;
     return at;
@@ -235,9 +241,7 @@ void CUlviraUSBDevice::SleepUntilPassOrWake(std::stop_token stop, IClock::TimePo
             lightingWake_ = nullptr;
         }
         if (slept || stop.stop_requested()) return;
-        // Woken: what changed shows from the next step's pass on, as it
-        // would have had the thread passed on every step.
-        at = lightingSteps_.StepAfter(lightingSteps_.StepsUntil(clock.Now()));
+        // Woken: the next announcement brings the pass forward.
     }
 }
 

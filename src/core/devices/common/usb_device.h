@@ -382,7 +382,7 @@ private:
     // Announces the next pass at `at` and takes a pending wake: the pass
     // that announces has read the state the wake was about, unless `waker`
     // (a long sleep) is given, in which case the pass is brought forward to
-    // the next step. Returns the time announced.
+    // the first step after the wake. Returns the time announced.
     IClock::TimePoint AnnounceNextPass(IClock::TimePoint at, std::stop_source* waker);
     // Sleeps until `at` or until WakeLightingThread, which brings the next
     // pass forward to the start of the next clock step.
@@ -422,6 +422,7 @@ private:
     std::mutex lightingWakeMutex_;
     std::stop_source* lightingWake_ = nullptr;
     bool lightingWakePending_ = false;
+    IClock::TimePoint lightingWakeTime_{};  // of the first wake pending
     std::stop_source lightingWakeSource_;  // the long sleeps' waker; lighting thread only
 
     // Declared last: destroyed (joined) before everything they use.
