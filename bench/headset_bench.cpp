@@ -1,15 +1,19 @@
 // Cost of one headset lighting frame: each effect renderer, the user effect's
-// frame playback, the per-light passes and building the twelve light reports.
+// frame playback, the per-light passes, building the twelve light reports and
+// sending them to the simulated headset.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
 
+#include "core/devices/common/data_folders.h"
+#include "core/devices/headset/headset_device.h"
 #include "core/devices/headset/headset_effects.h"
 #include "core/devices/headset/headset_frame_player.h"
 #include "core/devices/headset/headset_light_passes.h"
 #include "core/devices/headset/headset_light_report.h"
 #include "core/devices/lighting/base_renderers.h"
+#include "sim/sim_hid_bus.h"
 
 namespace {
 
@@ -125,6 +129,28 @@ void BM_LightReports(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LightReports);
+
+// The twelve reports of one frame through the HID layer to the simulated
+// headset, with the simulator's record of the traffic on (as in the demo) or off.
+void BM_SendFrame(benchmark::State& state) {
+    auto bus = std::make_shared<pinecrest::sim::SimHidBus>();
+    bus->SetTrafficLogging(state.range(0) != 0);
+    const auto id = bus->Plug(pinecrest::sim::SimDeviceKind::Headset);
+    DeviceEnvironment env;
+    env.backend = bus;
+    env.roots = DataRoots{std::filesystem::temp_directory_path() / "pinecrest_headset_bench", ProgramFolder()};
+    CUlviraHS6533Device device(env);
+    if (!device.OpenCommandInterface(bus->CommandPath(id), false)) {
+        state.SkipWithError("headset did not open");
+        return;
+    }
+    uint8_t shade = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kHeadsetLights; ++i) device.SetLightRecord(i, 0xFF000000u | shade++, 0);
+        benchmark::DoNotOptimize(device.PushLightColours());
+    }
+}
+BENCHMARK(BM_SendFrame)->Arg(1)->Arg(0)->ArgName("traffic_log");
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -302,6 +302,12 @@ public:
         bytesWritten = 0;
         IClock& clock = bus_->clock;
         SimDevice& dev = *device_;
+        const auto latency = std::chrono::microseconds(bus_->latencyUs.load());
+        // The link's own timeline: the report arrives one latency after the
+        // host sent it and the reply one latency after that, however late
+        // the host's thread wakes from its waits. Timing the reply from the
+        // wake-up instead would add the scheduler's lateness to every packet.
+        const TimePoint arrived = clock.Now() + latency;
         {
             std::unique_lock lock(dev.mutex);
             if (state_->cancelled) return hid::IoStatus::Cancelled;
@@ -309,13 +315,11 @@ public:
             // Only this collection's output reports, and whole ones.
             const SimReport* out = collection_->layout->Output(report[0]);
             if (!out || report.size() < 1 + out->dataBytes) return hid::IoStatus::Failed;
-            const auto latency = std::chrono::microseconds(bus_->latencyUs.load());
             if (latency.count() > 0) {
-                const TimePoint done = clock.Now() + latency;
-                while (clock.Now() < done) {
+                while (clock.Now() < arrived) {
                     if (state_->cancelled) return hid::IoStatus::Cancelled;
                     if (!dev.plugged) return hid::IoStatus::Failed;
-                    Sleep(lock, state_->writeWaker, done);
+                    Sleep(lock, state_->writeWaker, arrived);
                 }
                 if (state_->cancelled) return hid::IoStatus::Cancelled;
                 if (!dev.plugged) return hid::IoStatus::Failed;
@@ -361,10 +365,9 @@ public:
         dev.firmware->OnOutputReport(collection_->number, report, sink);
         bytesWritten = report.size();
 
-        const auto latency = std::chrono::microseconds(bus_->latencyUs.load());
         for (auto& reply : sink.Replies()) {
             QueuedReport r = reply.report;
-            r.due = clock.Now() + latency;
+            r.due = arrived + latency;
             if (faulty) {
                 if (faults.noReply) continue;
                 r.due += milliseconds(std::max(0, faults.replyDelayMs));

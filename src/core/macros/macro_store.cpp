@@ -71,6 +71,12 @@ const std::vector<MacroEntry>& MacroStore::LoadMacroList() {
     return entries_;
 }
 
+bool MacroStore::TryLoadMacroList() {
+    const Json::Value doc = ReadList();
+    LoadFrom(doc);
+    return !doc.isNull();
+}
+
 std::vector<std::string> MacroStore::MacroNames() const {
     std::vector<std::string> names;
     names.reserve(entries_.size());

@@ -38,6 +38,9 @@ public:
 
     // Reads the list file; a missing or unreadable file gives an empty list.
     const std::vector<MacroEntry>& LoadMacroList();
+    // The same in one read, telling whether there was a readable list file
+    // (an empty list and no list at all mean different things to a device).
+    bool TryLoadMacroList();
     const std::vector<MacroEntry>& Macros() const { return entries_; }
     // The names in list order (captions of macro keys).
     std::vector<std::string> MacroNames() const;

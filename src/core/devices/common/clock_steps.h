@@ -20,7 +20,12 @@ public:
     // same step).
     uint32_t Advance(IClock::TimePoint now);
     // Start of the step after the current one: where a waiting loop wakes next.
-    IClock::TimePoint NextStep() const;
+    IClock::TimePoint NextStep() const { return StepAfter(1); }
+    // Start of the step `ahead` steps after the last one seen (1: NextStep()).
+    IClock::TimePoint StepAfter(uint32_t ahead) const;
+    // Steps from the last one seen to the first that starts at or after `t`;
+    // at least 1, so a loop that waits for it never repeats a step.
+    uint32_t StepsUntil(IClock::TimePoint t) const;
 
 private:
     IClock::TimePoint start_;

@@ -120,15 +120,16 @@ void KeyTable::SetKeyList2(std::vector<profiles::KeyListEntry> keys) {
 // ---- Writes -------------------------------------------------------------------------
 
 WriteResult KeyTable::WriteKeyTable(int profile, const std::vector<profiles::KeyListEntry>& keys) {
-    return WriteTable(false, profile, keys);
+    return WriteTable(false, profile, keys, MacroCount());
 }
 
 WriteResult KeyTable::WriteKeyTable2(int profile, const std::vector<profiles::KeyListEntry>& keys) {
     if (!facts_.hasSecondTable) return WriteResult::NotSent();
-    return WriteTable(true, profile, keys);
+    return WriteTable(true, profile, keys, MacroCount());
 }
 
-WriteResult KeyTable::WriteTable(bool second, int profile, const std::vector<profiles::KeyListEntry>& keys) {
+WriteResult KeyTable::WriteTable(bool second, int profile, const std::vector<profiles::KeyListEntry>& keys,
+                                 size_t macroCount) {
     if (const WriteResult gate = device_.WriteGate(); !gate.IsWritten()) return device_.ReportWrite(gate);
     const bool freshInfo = device_.RefreshInfoBlock();
     // The keyboard's table cannot be placed without its current slot count.
@@ -144,7 +145,7 @@ WriteResult KeyTable::WriteTable(bool second, int profile, const std::vector<pro
         slots = facts_.placesByFreshInfo ? device_.InfoBlock()[facts_.slotsInfoByte] : slotCount_;
     }
     slots = std::min(slots, kKeyTableBytes / 3);
-    EncodeKeyTable(std::span<uint8_t>(output.data(), 3 * slots), keys, map, MacroCount());
+    EncodeKeyTable(std::span<uint8_t>(output.data(), 3 * slots), keys, map, macroCount);
     if (profile != 0) return device_.ReportWrite(WriteResult::FromChannel(channel::kResultWrongProfile));
     // The reach may have changed while the table was prepared.
     if (const WriteResult gate = device_.WriteGate(); !gate.IsWritten()) return device_.ReportWrite(gate);
@@ -168,15 +169,32 @@ std::vector<int> KeyTable::MacrosInUse() const {
 WriteResult KeyTable::WriteMacros(const std::vector<int>& macroNumbers) {
     const std::filesystem::path folder = device_.DataFolder();
     macros::MacroStore store(folder);
+    const bool listed = !folder.empty() && store.TryLoadMacroList();
+    return SendMacros(store, listed, macroNumbers);
+}
+
+WriteResult KeyTable::WriteMacrosAndCurrentKeyTable(int profile) {
+    // One read of the list serves the image, the macros' places in it and
+    // the table: between the two sequences the device waits on nothing but
+    // the link.
+    const std::filesystem::path folder = device_.DataFolder();
+    macros::MacroStore store(folder);
+    const bool listed = !folder.empty() && store.TryLoadMacroList();
+    const size_t macroCount = store.Macros().size();
+    const std::vector<profiles::KeyListEntry> keys = GetKeyList();
+    const std::vector<int> inUse = MacrosInKeyOrder(keys, GetKeyMaps().first, macroCount);
+    if (const WriteResult macros = SendMacros(store, listed, inUse); !macros.IsWritten()) return macros;
+    return WriteTable(false, profile, keys, macroCount);
+}
+
+WriteResult KeyTable::SendMacros(const macros::MacroStore& store, bool listed, const std::vector<int>& macroNumbers) {
     // Without a macro list no key can use a macro: there is nothing the
     // device needs, unless the caller names macros it cannot have.
-    if (folder.empty() || profiles::CJsonFile().ReadJson(store.ListFilePath()).isNull())
+    if (!listed)
         return device_.ReportWrite(macroNumbers.empty() ? WriteResult::Written(kMacrosWritten) : WriteResult::NotSent());
     if (const WriteResult gate = device_.WriteGate(); !gate.IsWritten()) return device_.ReportWrite(gate);
     // The capacity check needs the device's own figure.
     if (!device_.RefreshInfoBlock()) return device_.ReportWrite(WriteResult::NotSent(channel::kResultNoReply));
-    store.LoadMacroList();
-
     std::vector<std::vector<macros::MacroEvent>> events;
     events.reserve(macroNumbers.size());
     for (int number : macroNumbers) {

@@ -18,6 +18,7 @@
 
 #include "core/devices/common/capabilities.h"
 #include "core/devices/common/key_table_encoding.h"
+#include "core/macros/macro_store.h"
 
 namespace pinecrest::devices {
 
@@ -90,8 +91,18 @@ public:
     WriteResult WriteKeyTable2(int profile, const std::vector<profiles::KeyListEntry>& keys) override;
     WriteResult WriteCurrentKeyTable2(int profile) override { return WriteKeyTable2(profile, GetKeyList2()); }
 
+    // A profile's keys: the macros its key list uses, then its key table
+    // (which refers to them by their place in the image, so it is not sent
+    // unless the image arrived), each in its own sequence. The macro list is
+    // read once for both.
+    WriteResult WriteMacrosAndCurrentKeyTable(int profile);
+
 private:
-    WriteResult WriteTable(bool second, int profile, const std::vector<profiles::KeyListEntry>& keys);
+    WriteResult WriteTable(bool second, int profile, const std::vector<profiles::KeyListEntry>& keys,
+                           size_t macroCount);
+    // `store` holds the macro list as read just before; `listed`: the list
+    // file was there.
+    WriteResult SendMacros(const macros::MacroStore& store, bool listed, const std::vector<int>& macroNumbers);
 
     CUlviraUSBDevice& device_;
     const KeyTableFacts facts_;

@@ -182,7 +182,11 @@ void CUlviraUSBDevice::StopAllThreads() {
 
 void CUlviraUSBDevice::WakeLightingThread() {
     std::lock_guard lock(lightingWakeMutex_);
+    // When the change came, not when the thread gets to it, says which
+    // step's pass is the first to see it.
+    if (!lightingWakePending_) lightingWakeTime_ = WorkerClock().Now();
     lightingWakePending_ = true;
+    nextPass_.store(IClock::TimePoint::min().time_since_epoch().count());
     if (lightingWake_) lightingWake_->request_stop();
 }
 
@@ -191,6 +195,7 @@ void CUlviraUSBDevice::WaitForLightingWake(std::stop_token stop) {
     {
         std::lock_guard lock(lightingWakeMutex_);
         if (std::exchange(lightingWakePending_, false)) return;
+        nextPass_.store(IClock::TimePoint::max().time_since_epoch().count());
         lightingWake_ = &wake;
     }
     {
@@ -204,22 +209,62 @@ void CUlviraUSBDevice::WaitForLightingWake(std::stop_token stop) {
     lightingWakePending_ = false;
 }
 
+IClock::TimePoint CUlviraUSBDevice::AnnounceNextPass(IClock::TimePoint at, std::stop_source* waker) {
+    std::lock_guard lock(lightingWakeMutex_);
+    if (std::exchange(lightingWakePending_, false) && waker) {
+        // A long sleep is cut short by a change: a loop passing on every step
+        // would have made the pass of the step under way before the change
+        // came (even of one that began that very instant), so the change
+        // shows from the next step's pass on.
+        at = std::min(at, lightingSteps_.StepAfter(lightingSteps_.StepsUntil(lightingWakeTime_ + IClock::Duration(1))));
+    }
+    nextPass_.store(at.time_since_epoch().count());
+    lightingWake_ = waker;
+    return at;
+}
+
+void CUlviraUSBDevice::SleepUntilPassOrWake(std::stop_token stop, IClock::TimePoint at) {
+    IClock& clock = WorkerClock();
+    for (;;) {
+        // A fresh source only once the last one has been used: an unused one
+        // can wait again, so a sleep that ends on time allocates nothing.
+        if (lightingWakeSource_.stop_requested()) lightingWakeSource_ = std::stop_source();
+        at = AnnounceNextPass(at, &lightingWakeSource_);
+        lightingPasses_.fetch_add(1);
+        bool slept = false;
+        {
+            std::stop_callback relay(stop, [this] { lightingWakeSource_.request_stop(); });
+            slept = clock.SleepUntil(lightingWakeSource_.get_token(), at);
+        }
+        {
+            std::lock_guard lock(lightingWakeMutex_);
+            lightingWake_ = nullptr;
+        }
+        if (slept || stop.stop_requested()) return;
+        // Woken: the next announcement brings the pass forward.
+    }
+}
+
 void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
     SetCurrentThreadName(std::string(traits_.kindWord) + " lighting");
     lightingStop_ = stop;
     IClock& clock = WorkerClock();
-    ClockStepCounter steps(clock.Now());
+    lightingSteps_ = ClockStepCounter(clock.Now());
+    ClockStepCounter& steps = lightingSteps_;
     uint32_t counter = 0;
     while (!stop.stop_requested()) {
-        // Every branch counts its pass before it waits, so an observer that
-        // sees the count move knows the thread is about to sleep again.
+        // Every branch announces and counts its pass before it waits, so an
+        // observer that sees the count move knows the thread is about to
+        // sleep again and until when.
         if (!channel_.IsOpen()) {
+            const IClock::TimePoint at = AnnounceNextPass(clock.Now() + kOfflinePause, nullptr);
             lightingPasses_.fetch_add(1);
-            clock.SleepFor(stop, kOfflinePause);
+            clock.SleepUntil(stop, at);
             continue;
         }
         if (channel_.IsPaused()) {
             steps.Advance(clock.Now());
+            AnnounceNextPass(steps.NextStep(), nullptr);
             lightingPasses_.fetch_add(1);
             clock.SleepUntil(stop, steps.NextStep());
             continue;
@@ -242,14 +287,20 @@ void CUlviraUSBDevice::LightingThreadMain(std::stop_token stop) {
         }
         const uint32_t passed = steps.Advance(clock.Now());
         counter = passed > UINT32_MAX - counter ? UINT32_MAX : counter + passed;
-        const std::chrono::milliseconds pause = LightingStep(counter);
-        lightingPasses_.fetch_add(1);
-        if (pause.count() > 0) {
-            clock.SleepFor(stop, pause);
-        } else {
+        const LightingPause next = LightingStep(counter);
+        if (next.pause.count() > 0) {
+            const IClock::TimePoint at = AnnounceNextPass(clock.Now() + next.pause, nullptr);
+            lightingPasses_.fetch_add(1);
+            clock.SleepUntil(stop, at);
+        } else if (next.steps <= 1) {
+            AnnounceNextPass(steps.NextStep(), nullptr);
+            lightingPasses_.fetch_add(1);
             clock.SleepUntil(stop, steps.NextStep());
+        } else {
+            SleepUntilPassOrWake(stop, steps.StepAfter(next.steps));
         }
     }
+    nextPass_.store(IClock::TimePoint::max().time_since_epoch().count());
     Trace("lighting thread stopped");
 }
 

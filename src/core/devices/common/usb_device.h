@@ -36,6 +36,7 @@
 
 #include "core/channel/command_channel.h"
 #include "core/devices/common/capabilities.h"
+#include "core/devices/common/clock_steps.h"
 #include "core/devices/common/data_folders.h"
 #include "core/devices/common/device_observer.h"
 #include "core/devices/common/device_worker.h"
@@ -91,6 +92,25 @@ struct FunctionPageSelection {
 };
 
 class KeyTable;
+
+// What one pass of the lighting loop asks of it before the next pass.
+struct LightingPause {
+    LightingPause() = default;
+    // A plain pause first (a colour stream that failed backs off).
+    LightingPause(std::chrono::milliseconds plain) : pause(plain) {}
+    // The next pass at the start of the clock step `ahead` steps on (1: the
+    // next step), unless WakeLightingThread brings it forward to the next
+    // step. kUntilWoken: nothing is due until something changes.
+    static LightingPause Steps(uint32_t ahead) {
+        LightingPause p;
+        p.steps = ahead;
+        return p;
+    }
+    static constexpr uint32_t kUntilWoken = UINT32_MAX;
+
+    std::chrono::milliseconds pause{};
+    uint32_t steps = 1;
+};
 
 class CUlviraUSBDevice : public Lighting {
 public:
@@ -205,6 +225,11 @@ public:
     void StopAllThreads();
     // Passes of the lighting loop so far (any thread).
     uint64_t LightingPassCount() const { return lightingPasses_.load(); }
+    // When the lighting thread means to run its next pass: TimePoint::max()
+    // while it waits for an event, TimePoint::min() while a wake it has not
+    // taken yet is pending (any thread; lets a test with a manual clock know
+    // whether moving the clock makes the thread run).
+    IClock::TimePoint NextLightingPass() const { return IClock::TimePoint(IClock::Duration(nextPass_.load())); }
     // Set by the UI while the main window is hidden: animations nobody can see
     // are not rendered (any thread).
     void SetMainWindowHidden(bool hidden) {
@@ -308,9 +333,14 @@ protected:
     bool ReachableBehindReceiver();
 
     // One pass of the lighting loop; `counter` counts clock steps since the
-    // last render and is reset by the family when it renders. Returns an extra
-    // pause before the next pass (0: the next clock step).
-    virtual std::chrono::milliseconds LightingStep(uint32_t& /*counter*/) { return {}; }
+    // last render and is reset by the family when it renders. Returns when the
+    // next pass is due (by default the next clock step): a family whose frames
+    // stand still for a while sleeps through the steps that would change
+    // nothing.
+    virtual LightingPause LightingStep(uint32_t& /*counter*/) { return {}; }
+    // For LightingStep: clock steps from the current pass's step to the first
+    // step that starts at or after `t` (at least 1). Lighting thread only.
+    uint32_t LightingStepsUntil(IClock::TimePoint t) const { return lightingSteps_.StepsUntil(t); }
     // Whether the lighting must keep running while the main window is hidden
     // (the device itself shows what is rendered).
     virtual bool AnimatesWhileHidden() const { return false; }
@@ -349,6 +379,14 @@ private:
     void LightingThreadMain(std::stop_token stop);
     // Blocks until WakeLightingThread or the thread's stop.
     void WaitForLightingWake(std::stop_token stop);
+    // Announces the next pass at `at` and takes a pending wake: the pass
+    // that announces has read the state the wake was about, unless `waker`
+    // (a long sleep) is given, in which case the pass is brought forward to
+    // the first step after the wake. Returns the time announced.
+    IClock::TimePoint AnnounceNextPass(IClock::TimePoint at, std::stop_source* waker);
+    // Sleeps until `at` or until WakeLightingThread, which brings the next
+    // pass forward to the start of the next clock step.
+    void SleepUntilPassOrWake(std::stop_token stop, IClock::TimePoint at);
     void NotificationThreadMain(std::stop_token stop, NotificationLink link, int type);
     std::jthread& NotificationThread(int type) { return type == kNotificationWireless ? wirelessThread_ : cabledThread_; }
 
@@ -376,12 +414,16 @@ private:
     std::atomic<uint64_t> lightingPasses_{0};
 
     std::stop_token lightingStop_;  // written by the lighting thread as it starts
+    ClockStepCounter lightingSteps_{IClock::TimePoint{}};  // lighting thread only
+    std::atomic<IClock::Duration::rep> nextPass_{IClock::TimePoint::max().time_since_epoch().count()};
 
     // The lighting thread's event wait: a wake while it is not waiting is
     // kept for its next wait, so none is lost.
     std::mutex lightingWakeMutex_;
     std::stop_source* lightingWake_ = nullptr;
     bool lightingWakePending_ = false;
+    IClock::TimePoint lightingWakeTime_{};  // of the first wake pending
+    std::stop_source lightingWakeSource_;  // the long sleeps' waker; lighting thread only
 
     // Declared last: destroyed (joined) before everything they use.
     DeviceWorker worker_;

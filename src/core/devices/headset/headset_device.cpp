@@ -119,9 +119,13 @@ void CUlviraHS6533Device::OnSyncRequest() {
             std::copy_n(read.begin(), kHeadsetBlockBytes, fromDevice.begin());
             fromDevice[headset_block::kActiveProfile] = profile;
             const HeadsetBlock block = HeadsetBlockFromDevice(fromDevice, nameLists_.modeValues);
-            std::lock_guard lock(blockMutex_);
-            block_ = block;
+            {
+                std::lock_guard lock(blockMutex_);
+                block_ = block;
+            }
             active = profile;
+            // The lighting thread may sleep through frames of the block it had.
+            WakeLightingThread();
         } else {
             Trace("headset settings block not read");
         }
@@ -162,14 +166,19 @@ int CUlviraHS6533Device::LoadProfileToPages() {
 }
 
 void CUlviraHS6533Device::MirrorIntoBlock(const LightingSettings& s) {
-    std::lock_guard lock(blockMutex_);
-    block_[headset_block::kMode] = s.mode;
-    block_[headset_block::kBrightness] = s.brightness;
-    block_[headset_block::kSpeed] = s.speed;
-    block_[headset_block::kColourful] = s.colourful;
-    block_[headset_block::kRed] = s.red;
-    block_[headset_block::kGreen] = s.green;
-    block_[headset_block::kBlue] = s.blue;
+    {
+        std::lock_guard lock(blockMutex_);
+        block_[headset_block::kMode] = s.mode;
+        block_[headset_block::kBrightness] = s.brightness;
+        block_[headset_block::kSpeed] = s.speed;
+        block_[headset_block::kColourful] = s.colourful;
+        block_[headset_block::kRed] = s.red;
+        block_[headset_block::kGreen] = s.green;
+        block_[headset_block::kBlue] = s.blue;
+    }
+    // The lighting thread dispatches on the block, and may be sleeping
+    // through frames of the one it had.
+    WakeLightingThread();
 }
 
 int CUlviraHS6533Device::ApplyProfileLighting() {
@@ -183,8 +192,13 @@ int CUlviraHS6533Device::ApplyProfileLighting() {
     }
     if (!profile_.GetLightConfigPath().empty()) profile_.LoadLightConfig(profile_.GetLightConfigPath());
     std::vector<profiles::LightEffectFrame> frames = profile_.GetCustomLightFrames();
-    std::lock_guard lock(frameMutex_);
-    player_.SetFrames(std::move(frames));
+    {
+        std::lock_guard lock(frameMutex_);
+        player_.SetFrames(std::move(frames));
+    }
+    // Lights the old per-light list drew must get the global effect back.
+    redraw_.store(true);
+    WakeLightingThread();
     return 1;
 }
 

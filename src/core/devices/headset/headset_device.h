@@ -7,10 +7,12 @@
 // through the process-wide audio binding. A notification thread listens on
 // its consumer collection for reports that its settings changed.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,13 +95,23 @@ public:
 
 protected:
     profiles::CBasicProfiledata* ProfileDocument() override { return &profile_; }
-    std::chrono::milliseconds LightingStep(uint32_t& counter) override;
+    LightingPause LightingStep(uint32_t& counter) override;
     bool AnimatesWhileHidden() const override { return HostLighting() != 0; }
     void HandleNotification(uint16_t code, int type) override;
 
 private:
     void RenderMode(std::span<LightRecord> lights, uint8_t mode, const LightingSettings& settings,
                     IClock::TimePoint now);
+    // What a render of the global effect drew from.
+    struct DrawnFrame {
+        uint8_t mode = 0;
+        uint32_t threshold = 0;
+        LightingSettings settings{};
+        friend bool operator==(const DrawnFrame&, const DrawnFrame&) = default;
+    };
+    // Until when rendering `frame` again draws what the last render drew
+    // (TimePoint::max(): for good); nothing when every render moves on.
+    std::optional<IClock::TimePoint> StillUntil(const DrawnFrame& frame) const;
     void TakeAudioState(const audio::AudioState& state);
     audio::AudioState CurrentAudioState() const;
     void MirrorIntoBlock(const LightingSettings& settings);
@@ -139,6 +151,15 @@ private:
     HeadsetLightReports reports_{};
     uint64_t sentChanges_ = 0;
     IClock::TimePoint lastSent_{};
+    // The frame the global effect last drew, and the records as this thread
+    // left them: while neither moved, a still mode need not render again.
+    std::optional<DrawnFrame> drawn_;
+    uint64_t ownFrames_ = 0;
+    uint64_t ownChanges_ = 0;
+    // Threshold of the renders a still frame left out (0: none).
+    uint32_t skippedThreshold_ = 0;
+    // Set when the per-light list changes: the frame is drawn afresh (any thread).
+    std::atomic<bool> redraw_{true};
 };
 
 }  // namespace pinecrest::devices

@@ -90,4 +90,18 @@ void HeadsetLightPasses::Run(std::span<LightRecord> lights, TimePoint now) {
     }
 }
 
+HeadsetLightPasses::TimePoint HeadsetLightPasses::NextChange() const {
+    TimePoint next = TimePoint::max();
+    for (const LightState& s : states_) {
+        if (!s.entry.valid) continue;
+        switch (s.entry.LEDREGMode) {
+            case kBreathing:
+            case kCycle: return TimePoint::min();
+            case kBlink: next = std::min(next, s.lastToggle + s.blinkPeriod); break;
+            default: break;
+        }
+    }
+    return next;
+}
+
 }  // namespace pinecrest::devices

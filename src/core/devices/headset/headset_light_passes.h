@@ -22,6 +22,11 @@ public:
     // New entries (entry i stands for light i); every pass starts afresh.
     void Reset(const std::vector<profiles::LightListEntry>& entries);
     void Run(std::span<LightRecord> lights, TimePoint now);
+    // When a later Run will first draw something else than the last one
+    // did: TimePoint::min() when some light changes on every pass
+    // (breathing, colour cycle), a blink's next toggle, or TimePoint::max()
+    // when no entry ever changes (static, off, none).
+    TimePoint NextChange() const;
 
 private:
     struct LightState {

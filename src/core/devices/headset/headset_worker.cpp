@@ -1,9 +1,11 @@
 // The headset's worker-thread side: one lighting pass and the codes of its
 // notifications.
 #include <algorithm>
+#include <optional>
 
 #include "core/devices/headset/headset_device.h"
 #include "core/devices/lighting/base_renderers.h"
+#include "core/devices/lighting/lighting_tables.h"
 
 namespace pinecrest::devices {
 
@@ -33,27 +35,79 @@ bool PlaysUserEffect(uint8_t mode) { return mode == kUserEffect || mode > kOff; 
 
 }  // namespace
 
-std::chrono::milliseconds CUlviraHS6533Device::LightingStep(uint32_t& counter) {
+LightingPause CUlviraHS6533Device::LightingStep(uint32_t& counter) {
     const HeadsetBlock block = SettingsBlock();
     const uint8_t mode = block[headset_block::kMode];
     const uint8_t speed = std::min<uint8_t>(block[headset_block::kSpeed], kHeadsetMaxLevel);
+    const uint32_t threshold = kRenderThresholds[speed];
     const LightingSettings settings = GetLightingSettings();
     const auto now = WorkerClock().Now();
+    if (skippedThreshold_ != 0 && counter > 0) {
+        // Renders were left out while the frame stood still: the counter goes
+        // back to where rendering each of them would have left it, so a new
+        // setting shows at the very step it would have shown at.
+        counter = (counter - 1) % skippedThreshold_ + 1;
+    }
+    skippedThreshold_ = 0;
+    // A new per-light list, or records someone else drew (synchronised
+    // lighting, a page), are not covered by the frame drawn before.
+    if (redraw_.exchange(false) || lights_.FrameCount() != ownFrames_ || lights_.ChangeCount() != ownChanges_)
+        drawn_.reset();
+    const DrawnFrame frame{mode, threshold, settings};
+    const bool playsUserEffect = PlaysUserEffect(mode);
+    IClock::TimePoint passesChange{};
     lights_.Update([&](std::span<LightRecord> lights) {
-        if (PlaysUserEffect(mode)) {
+        if (playsUserEffect) {
             std::lock_guard lock(frameMutex_);
             player_.Render(lights, counter, settings.speed, now);
-        } else if (counter >= kRenderThresholds[speed]) {
+        } else if (counter >= threshold) {
             counter = 0;
             RenderMode(lights, mode, settings, now);
+            drawn_ = frame;
         }
         std::lock_guard lock(passMutex_);
         passes_.Run(lights, now);
+        passesChange = passes_.NextChange();
         return 0;
     });
+    ownFrames_ = lights_.FrameCount();
+    ownChanges_ = lights_.ChangeCount();
     // The headset shows only what the host sends it.
-    if (HostLighting() != 0) SendChangedLights(now);
-    return {};
+    const bool sends = HostLighting() != 0;
+    if (sends) SendChangedLights(now);
+
+    // Frame playback counts every pass, and so do breathing and colour-cycle
+    // lights: they step on every clock step.
+    if (playsUserEffect || passesChange == IClock::TimePoint::min()) return {};
+    uint64_t steps = threshold - counter;  // the next render
+    if (const std::optional<IClock::TimePoint> still = StillUntil(frame); still) {
+        // The mode draws the same frame until then: its renders till then
+        // are left out, and the first one at or after it is the next pass.
+        skippedThreshold_ = threshold;
+        if (*still == IClock::TimePoint::max()) {
+            steps = LightingPause::kUntilWoken;
+        } else if (const uint64_t due = LightingStepsUntil(*still); due > steps) {
+            steps += (due - steps + threshold - 1) / threshold * threshold;
+        }
+    }
+    if (passesChange != IClock::TimePoint::max()) steps = std::min<uint64_t>(steps, LightingStepsUntil(passesChange));
+    if (sends) steps = std::min<uint64_t>(steps, LightingStepsUntil(lastSent_ + kResendInterval));
+    return LightingPause::Steps(static_cast<uint32_t>(std::min<uint64_t>(steps, LightingPause::kUntilWoken)));
+}
+
+std::optional<IClock::TimePoint> CUlviraHS6533Device::StillUntil(const DrawnFrame& frame) const {
+    // Only a frame already drawn with these very settings can stand still.
+    if (!drawn_ || !(*drawn_ == frame)) return std::nullopt;
+    switch (frame.mode) {
+        case kStatic:
+        case kOff: return IClock::TimePoint::max();
+        case kBlink: {
+            // The blink toggles on the first render once its period has passed.
+            const std::size_t level = std::min<std::size_t>(frame.settings.speed, kHeadsetMaxLevel);
+            return animation_.lastBlinkToggle + std::chrono::milliseconds(kBlinkPeriods[level] * kBlinkUnitMs);
+        }
+        default: return std::nullopt;
+    }
 }
 
 void CUlviraHS6533Device::SendChangedLights(IClock::TimePoint now) {

@@ -110,7 +110,7 @@ public:
 protected:
     profiles::CBasicProfiledata* ProfileDocument() override { return &profile_; }
     void OnProfileReloaded() override { keys_.TakeKeyList(profile_.GetKeyList()); }
-    std::chrono::milliseconds LightingStep(uint32_t& counter) override;
+    LightingPause LightingStep(uint32_t& counter) override;
     bool AnimatesWhileHidden() const override;
     void HandleNotification(uint16_t code, int type) override;
 

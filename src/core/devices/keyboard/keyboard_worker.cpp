@@ -28,7 +28,7 @@ constexpr uint16_t kActiveProfilePairBase = 0x1100;  // + 16 x second + profile
 
 bool CUlviraKeyboardDevice::AnimatesWhileHidden() const { return IsHostDrivenMode(GetLightingSettings().mode); }
 
-std::chrono::milliseconds CUlviraKeyboardDevice::LightingStep(uint32_t& counter) {
+LightingPause CUlviraKeyboardDevice::LightingStep(uint32_t& counter) {
     const LightingSettings settings = GetLightingSettings();
     const int mode = settings.mode;
     const int speed = std::min<int>(settings.speed, kMaxSpeedLevel);

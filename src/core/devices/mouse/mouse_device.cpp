@@ -240,10 +240,8 @@ WriteResult CUlviraMouseDevice::WriteGate() {
 }
 
 WriteResult CUlviraMouseDevice::WriteProfileToDevice() {
-    // The key table refers to the macros by their place in the image, so it
-    // must not go out unless the image arrived; the settings come last.
-    if (const WriteResult macros = keys_.WriteMacros(keys_.MacrosInUse()); !macros.IsWritten()) return macros;
-    if (const WriteResult table = keys_.WriteCurrentKeyTable(0); !table.IsWritten()) return table;
+    // The settings come last.
+    if (const WriteResult keys = keys_.WriteMacrosAndCurrentKeyTable(0); !keys.IsWritten()) return keys;
     const int active = ActiveProfile();
     return WriteSettings(active, active);
 }

@@ -108,7 +108,7 @@ protected:
     void OnProfileReloaded() override;
     // Open, and a wireless mouse in reach.
     WriteResult WriteGate() override;
-    std::chrono::milliseconds LightingStep(uint32_t& counter) override;
+    LightingPause LightingStep(uint32_t& counter) override;
     void HandleNotification(uint16_t code, int type) override;
 
 private:

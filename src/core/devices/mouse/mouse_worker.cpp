@@ -20,7 +20,7 @@ constexpr uint16_t kProfileAndStage = 0x1100;  // + 16 x DPI stage + profile
 
 }  // namespace
 
-std::chrono::milliseconds CUlviraMouseDevice::LightingStep(uint32_t& counter) {
+LightingPause CUlviraMouseDevice::LightingStep(uint32_t& counter) {
     const LightingSettings settings = GetLightingSettings();
     const MouseEffect effect = MouseEffectOfMode(settings.mode);
     if (counter < static_cast<uint32_t>(MouseRenderThreshold(effect, settings.speed))) return {};

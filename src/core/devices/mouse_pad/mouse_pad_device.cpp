@@ -106,7 +106,7 @@ void CUlviraMousePadDevice::SetLightingSettings(const LightingSettings& settings
 
 // ---- Worker threads ----------------------------------------------------------------
 
-std::chrono::milliseconds CUlviraMousePadDevice::LightingStep(uint32_t& counter) {
+LightingPause CUlviraMousePadDevice::LightingStep(uint32_t& counter) {
     const LightingSettings settings = GetLightingSettings();
     const PadEffect effect = PadEffectOfMode(settings.mode);
     if (counter < static_cast<uint32_t>(PadRenderThreshold(effect, settings.speed))) return {};

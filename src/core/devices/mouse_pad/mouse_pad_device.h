@@ -45,7 +45,7 @@ public:
 
 protected:
     profiles::CBasicProfiledata* ProfileDocument() override { return &profile_; }
-    std::chrono::milliseconds LightingStep(uint32_t& counter) override;
+    LightingPause LightingStep(uint32_t& counter) override;
     void HandleNotification(uint16_t code, int type) override;
 
 private:

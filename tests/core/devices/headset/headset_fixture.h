@@ -64,6 +64,10 @@ protected:
     // Host-to-device command packets of one command: (length, offset) each.
     std::vector<std::pair<int, int>> TransfersOf(uint8_t command) const;
     bool WaitForPasses(uint64_t passes);
+    // Waits until the lighting thread has run every pass due by the clock's
+    // time (it sleeps through steps that change nothing).
+    bool WaitUntilCaughtUp();
+    // Moves the clock one step at a time, each time until the thread caught up.
     void StepClock(int steps = 1);
 
     std::filesystem::path scratch;
