@@ -45,6 +45,9 @@ bool ChooseDeviceSource(const QStringList& arguments, const char* environment, D
 
 std::shared_ptr<hid::IHidBackend> MakeDemoDevices() {
     auto bus = std::make_shared<sim::SimHidBus>();
+    // Nobody reads the demo's traffic: kept, it would grow with every frame
+    // the headset is sent for as long as the demo runs.
+    bus->SetTrafficLogging(false);
     bus->Plug(sim::SimDeviceKind::KeyboardWired);
     bus->Plug(sim::SimDeviceKind::MouseReceiver);
     bus->Plug(sim::SimDeviceKind::MousePad);
