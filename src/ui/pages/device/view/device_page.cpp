@@ -336,13 +336,16 @@ int CDevicePageUI::BoundLightCount() const {
     return static_cast<int>(std::count_if(lights_.begin(), lights_.end(), [](auto* b) { return b != nullptr; }));
 }
 
-std::unique_ptr<CDevicePageUI> CreateDevicePage(devices::CUlviraUSBDevice& device, CWindowBase& owner) {
+std::unique_ptr<CDevicePageUI> CreateDevicePage(devices::CUlviraUSBDevice& device, CWindowBase& owner,
+                                                QWidget* parent) {
     if (!ControlFactory::Instance().Has(CDeviceKeyButtonUI::ClassName())) RegisterDeviceControls();
     const auto file = device.Traits().deviceLayoutFile;
     SkinLoader loader;
     QWidget* layout = loader.LoadLayout(QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size())));
     if (!layout) return nullptr;
-    auto page = std::make_unique<CDevicePageUI>(device, layout, &owner);
+    // Made in its final place: moving a built page under the window's style
+    // sheet restyles every control of it again.
+    auto page = std::make_unique<CDevicePageUI>(device, layout, parent ? parent : &owner);
     for (auto* control : page->findChildren<QWidget*>()) {
         const QVariant textId = control->property("textId");
         if (textId.isValid()) CWindowBase::SetTextId(control, textId.toString());
