@@ -20,6 +20,7 @@
 #include "ui/shell/main_wnd.h"
 #include "ui/shell/page_router.h"
 #include "ui/device_list/write_state.h"
+#include "ui/pages/device/view/device_page.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {
@@ -208,12 +209,19 @@ TEST_F(DeviceListTest, ClickingAnEntrySelectsItsDeviceAndItsPage) {
     bus_->Plug(SimDeviceKind::MousePad);
     ASSERT_TRUE(WaitFor([&] { return List().ShownCount() == 2; }));
     CDeviceOptionUI* pad = EntryOfFamily(devices::Family::MousePad);
+    // Only the selected device's page has been built so far.
+    EXPECT_NE(List().PageOf(EntryOfFamily(devices::Family::Keyboard)->GetDevice()), nullptr);
+    EXPECT_EQ(List().PageOf(pad->GetDevice()), nullptr);
     test::Click(pad->SelectOption());
     EXPECT_EQ(FamilyOfCurrent(), devices::Family::MousePad);
     EXPECT_TRUE(pad->IsDeviceSelected());
     EXPECT_FALSE(EntryOfFamily(devices::Family::Keyboard)->IsDeviceSelected());
     EXPECT_EQ(List().CurrentPageWidget(), window_->FindControl<QStackedWidget>(QStringLiteral("device_switch"))
                                               ->currentWidget());
+    CDevicePageUI* page = List().PageOf(pad->GetDevice());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(List().CurrentPageWidget()->isAncestorOf(page));
+    EXPECT_TRUE(page->isVisible());
     test::Click(pad->SelectOption());  // a second click keeps it selected
     EXPECT_TRUE(pad->IsDeviceSelected());
 }

@@ -183,11 +183,20 @@ bool CDeviceList::BuildPage(Slot& slot) {
         UiTrace(QStringLiteral("device page of row %1 could not be built").arg(slot.familyRow));
         return false;
     }
-    // The window was scaled before this page existed.
-    ScaleWidgetTree(page.get(), window_.Scale());
     slot.page = page.get();
     slot.devicePage = qobject_cast<CDevicePageUI*>(page.get());
     if (slot.devicePage) AttachProfilePage(*slot.devicePage);
+    // The window was scaled before this page existed.
+    ScaleWidgetTree(page.get(), window_.Scale());
+    // Qt would polish the controls one by one from the event loop, after the
+    // page was first laid out; the function pages' fit needs their real
+    // sizes now (each control is polished once either way).
+    page->ensurePolished();
+    const QList<QWidget*> controls = page->findChildren<QWidget*>();
+    for (QWidget* control : controls) control->ensurePolished();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        if ((*it)->layout()) (*it)->layout()->activate();
+    }
     slot.host->layout()->addWidget(page.release());
     UiTrace(QStringLiteral("page of %1 built").arg(QString::fromStdString(slot.device->KindWord())));
     return true;
@@ -637,10 +646,14 @@ void CDeviceList::ShowDeviceEntry(int position, bool show, bool select) {
     if (!option) return;
     option->setVisible(show);
     CUlviraUSBDevice* device = option->GetDevice();
-    bool pageBuilt = false;
     if (select) {
-        // Built before it is switched to, so "device_switch" never shows an empty place.
-        if (Slot* slot = SlotOf(device)) pageBuilt = BuildPage(*slot);
+        // Built and filled before it is switched to: "device_switch" never
+        // shows an empty place, and the page is first laid out filled.
+        if (Slot* slot = SlotOf(device); slot && BuildPage(*slot)) {
+            // What the device has read so far, after its queued exchanges
+            // (as every refresh is).
+            if (slot->readOut) RefreshWhenIdle(*device);
+        }
         for (CDeviceOptionUI* e : entries_) {
             if (e != option) e->SetDeviceSelected(false);
         }
@@ -670,11 +683,6 @@ void CDeviceList::ShowDeviceEntry(int position, bool show, bool select) {
     }
     TellSessionsWhatIsShown();
     if (select) emit CurrentDeviceChanged(CurrentDevice());
-    // A page built just now shows what its device has read so far (after the
-    // device's queued exchanges, as every refresh does).
-    if (pageBuilt) {
-        if (Slot* slot = SlotOf(device); slot && slot->readOut) RefreshWhenIdle(*device);
-    }
 }
 
 void CDeviceList::HideDeviceEntry(int position) {
