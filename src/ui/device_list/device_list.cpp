@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -177,6 +178,8 @@ void CDeviceList::OnReadOut(CUlviraUSBDevice& device) {
 
 bool CDeviceList::BuildPage(Slot& slot) {
     if (slot.page || slot.pageFailed || !slot.host || !pageFactory_) return false;
+    QElapsedTimer clock;
+    clock.start();
     std::unique_ptr<QWidget> page = pageFactory_(*slot.device, window_, slot.host);
     if (!page) {
         slot.pageFailed = true;
@@ -198,7 +201,9 @@ bool CDeviceList::BuildPage(Slot& slot) {
         if ((*it)->layout()) (*it)->layout()->activate();
     }
     slot.host->layout()->addWidget(page.release());
-    UiTrace(QStringLiteral("page of %1 built").arg(QString::fromStdString(slot.device->KindWord())));
+    UiTrace(QStringLiteral("page of %1 built in %2 ms")
+                .arg(QString::fromStdString(slot.device->KindWord()))
+                .arg(clock.elapsed()));
     return true;
 }
 
