@@ -28,9 +28,14 @@ class CSelectPanelUI;
 class CDevicePageUI : public QWidget {
     Q_OBJECT
 public:
-    // `layout` is the root built from the device layout; the page takes it.
+    // `layout` is the root built from the device layout; the page takes it
+    // (null: SetLayout follows).
     CDevicePageUI(devices::CUlviraUSBDevice& device, QWidget* layout, QWidget* parent = nullptr);
     ~CDevicePageUI() override;
+
+    // Takes the root built from the device layout, best built inside this
+    // page already; once.
+    void SetLayout(QWidget* layout);
 
     devices::CUlviraUSBDevice& Device() { return device_; }
 
