@@ -17,6 +17,7 @@
 #include "ui/pages/profile/routes/routes_profile.h"
 #include "ui/device_list/write_state.h"
 #include "ui/kit/notify_bridge.h"
+#include "ui/kit/skin.h"
 #include "ui/kit/ui_scale.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/kit/window_base.h"
@@ -378,7 +379,12 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
     slot->device->SetPictureShown(false);  // until its entry is the selected one
     if (deviceSetup_) deviceSetup_(*slot->device);
 
-    if (!pageFactory_) {
+    // The page itself is built on first selection; a device whose layout is
+    // not there gets no entry, as when the page could not be built at once.
+    const QString layoutFile =
+        QString::fromLatin1(traits.deviceLayoutFile.data(), static_cast<qsizetype>(traits.deviceLayoutFile.size()));
+    if (!pageFactory_ || Skin::Instance().Index().Resolve(layoutFile).isEmpty()) {
+        UiTrace(QStringLiteral("device page of row %1 cannot be built: no layout %2").arg(r).arg(layoutFile));
         slot->device->SetObserver(nullptr);
         return -1;
     }
