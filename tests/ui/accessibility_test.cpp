@@ -370,6 +370,9 @@ TEST_F(AccessibleWindowsTest, AuxiliaryWindowsHaveNamesAndEscapeClosesThem) {
 }
 
 TEST_F(AccessibleWindowsTest, NamesFollowTheLanguage) {
+    // The mouse's page exists once the mouse has been chosen; it follows the
+    // language while another device's page is shown.
+    Choose(devices::Family::Mouse);
     Choose(devices::Family::Keyboard);
     auto* close = main_->FindControl(QStringLiteral("closebtn"));
     CDeviceOptionUI* keyboard = EntryOf(devices::Family::Keyboard);

@@ -19,7 +19,9 @@
 #include "ui/shell/hook_messages.h"
 #include "ui/shell/main_wnd.h"
 #include "ui/shell/page_router.h"
+#include "ui/kit/ui_scale.h"
 #include "ui/device_list/write_state.h"
+#include "ui/pages/device/view/device_page.h"
 #include "ui_test_support.h"
 
 namespace pinecrest::ui::test {
@@ -208,14 +210,61 @@ TEST_F(DeviceListTest, ClickingAnEntrySelectsItsDeviceAndItsPage) {
     bus_->Plug(SimDeviceKind::MousePad);
     ASSERT_TRUE(WaitFor([&] { return List().ShownCount() == 2; }));
     CDeviceOptionUI* pad = EntryOfFamily(devices::Family::MousePad);
+    // Only the selected device's page has been built so far.
+    EXPECT_NE(List().PageOf(EntryOfFamily(devices::Family::Keyboard)->GetDevice()), nullptr);
+    EXPECT_EQ(List().PageOf(pad->GetDevice()), nullptr);
     test::Click(pad->SelectOption());
     EXPECT_EQ(FamilyOfCurrent(), devices::Family::MousePad);
     EXPECT_TRUE(pad->IsDeviceSelected());
     EXPECT_FALSE(EntryOfFamily(devices::Family::Keyboard)->IsDeviceSelected());
     EXPECT_EQ(List().CurrentPageWidget(), window_->FindControl<QStackedWidget>(QStringLiteral("device_switch"))
                                               ->currentWidget());
+    CDevicePageUI* page = List().PageOf(pad->GetDevice());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(List().CurrentPageWidget()->isAncestorOf(page));
+    EXPECT_TRUE(page->isVisible());
     test::Click(pad->SelectOption());  // a second click keeps it selected
     EXPECT_TRUE(pad->IsDeviceSelected());
+}
+
+// A page is built when its device is first chosen, long after the window
+// took its scale: every control of it carries that scale all the same.
+TEST_F(UiTest, APageBuiltAfterTheWindowWasScaledIsScaledToo) {
+    auto bus = std::make_shared<sim::SimHidBus>();
+    bus->Plug(SimDeviceKind::KeyboardWired);
+    bus->Plug(SimDeviceKind::MousePad);
+    MainWndOptions options;
+    options.hidBackend = bus;
+    options.monitorSize = [] { return QSize(1920, 1080); };  // 144 dpi
+    options.quit = [](int) {};
+    CMainWnd window(options);
+    ASSERT_TRUE(window.Create());
+    ASSERT_TRUE(WaitFor([&] { return window.isVisible() && window.DeviceList().ShownCount() == 2; }, 5000));
+    ProcessEvents(200);
+    ASSERT_EQ(window.Scale(), 144);
+    CDeviceList& list = window.DeviceList();
+    CDeviceOptionUI* pad = nullptr;
+    for (int i = 0; i < list.EntryCount(); ++i) {
+        if (list.Entry(i)->GetDevice()->GetFamily() == devices::Family::MousePad) pad = list.Entry(i);
+    }
+    ASSERT_NE(pad, nullptr);
+    ASSERT_EQ(list.PageOf(pad->GetDevice()), nullptr);
+    test::Click(pad->SelectOption());
+    CDevicePageUI* page = list.PageOf(pad->GetDevice());
+    ASSERT_NE(page, nullptr);
+    // Each control remembers the size its layout gave it at 96 when it is
+    // first scaled; one the layout sized is that size scaled (the others get
+    // theirs at run time, from fits and styles).
+    int sized = 0;
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        const QVariant base = control->property("_pcBaseMin");
+        ASSERT_TRUE(base.isValid()) << control->objectName().toStdString() << " was never scaled";
+        if (base.toSize().isEmpty()) continue;
+        ++sized;
+        EXPECT_EQ(control->minimumSize(), Scaled(base.toSize(), 144)) << control->objectName().toStdString();
+    }
+    EXPECT_GT(sized, 0);
+    window.Shutdown();
 }
 
 TEST_F(DeviceListTest, TheConsumerInterfaceReachesTheDevicesNotificationThread) {

@@ -1,9 +1,12 @@
 // The window library contract: names, layouts, notifications, timers and the
 // hand-over of messages from worker threads.
 #include <atomic>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include <QAbstractSlider>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/resource_index.h"
 #include "ui/kit/skin.h"
+#include "ui/kit/skin_loader.h"
 #include "ui/kit/ui_scale.h"
 #include "ui/kit/window_base.h"
 #include "ui_test_support.h"
@@ -103,6 +107,31 @@ private:
 };
 
 class WindowBaseTest : public UiTest {};
+
+bool DesignerPluginMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("/plugins/designer/") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Qt's form loader would load every Qt Designer plugin installed (Qt Quick
+// and QML behind the Quick widget's): a layout loads without them, and the
+// plugin folders every other plugin is found in are back afterwards.
+TEST_F(WindowBaseTest, LayoutsLoadWithoutDesignerPluginsAndThePluginFoldersStay) {
+    const QStringList folders = QCoreApplication::libraryPaths();
+    {
+        SkinLoader loader;
+        QWidget* layout = loader.LoadLayout(QStringLiteral("XML_MSG"));
+        ASSERT_NE(layout, nullptr);
+        delete layout;
+        EXPECT_TRUE(loader.pluginPaths().isEmpty());
+    }
+    EXPECT_FALSE(DesignerPluginMapped());
+    EXPECT_EQ(QCoreApplication::libraryPaths(), folders);
+}
 
 TEST_F(WindowBaseTest, MissingLayoutIsReportedNotACrash) {
     ProbeWindow window(QStringLiteral("no_such_layout.xml"));

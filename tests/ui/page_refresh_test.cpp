@@ -106,11 +106,20 @@ protected:
         window_ = std::make_unique<CMainWnd>(options);
         ASSERT_TRUE(window_->Create());
         ASSERT_TRUE(WaitFor([&] { return window_->isVisible(); }, 5000));
-        ASSERT_TRUE(WaitFor([&] { return Page(devices::Family::Mouse) && Page(devices::Family::Keyboard); }, 5000));
-        // The link check opens the device and reads its profile after 500 ms.
-        ASSERT_TRUE(WaitFor([&] {
-            return Page(devices::Family::Mouse)->ShowsProfile() && Page(devices::Family::Keyboard)->ShowsProfile();
-        }, 5000));
+        // Both devices read their profiles as they open, page or no page.
+        ASSERT_TRUE(WaitFor([&] { return ReadOut(); }, 5000));
+        // A page is built when its device is first chosen, and shows what was read before.
+        for (devices::Family family : {devices::Family::Mouse, devices::Family::Keyboard}) {
+            MakeCurrent(family);
+            ASSERT_TRUE(WaitFor([&] { return Page(family) && Page(family)->ShowsProfile(); }, 5000));
+        }
+    }
+    bool ReadOut() {
+        auto* keyboard = dynamic_cast<devices::CUlviraKeyboardDevice*>(DeviceOf(devices::Family::Keyboard));
+        CUlviraMouseDevice* mouse = Mouse();
+        return keyboard && mouse && !List().DeviceBusy(keyboard) && !List().DeviceBusy(mouse) &&
+               keyboard->Profile().GetSystemStages().PollingRate == kStoredKeyboardPolling &&
+               mouse->Profile().GetMouseSystemStages().MouseSpeed == kStoredMouseSpeed;
     }
 
     CDeviceList& List() { return window_->DeviceList(); }

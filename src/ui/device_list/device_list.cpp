@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -16,6 +17,8 @@
 #include "ui/pages/profile/routes/routes_profile.h"
 #include "ui/device_list/write_state.h"
 #include "ui/kit/notify_bridge.h"
+#include "ui/kit/skin.h"
+#include "ui/kit/ui_scale.h"
 #include "ui/kit/ui_trace.h"
 #include "ui/kit/window_base.h"
 #include "ui/pages/device/view/device_page.h"
@@ -66,8 +69,11 @@ struct CDeviceList::Slot {
     std::unique_ptr<ObserverBridge> bridge;  // declared first: outlives the device's threads
     std::unique_ptr<CUlviraUSBDevice> device;
     std::unique_ptr<DeviceOperations> operations;  // after the device: its worker goes first
-    QPointer<QWidget> page;
+    QPointer<QWidget> host;  // the page's place in "device_switch"
+    QPointer<QWidget> page;  // built on first selection
     CDevicePageUI* devicePage = nullptr;
+    bool pageFailed = false;  // the layout could not be built: not tried again
+    bool readOut = false;     // the device has read its profile at least once
     QPointer<CDeviceOptionUI> entry;
     QPointer<CMpDevicePowerUI> power;
     bool refreshWanted = false;  // the pages are refreshed once the worker is idle
@@ -80,10 +86,10 @@ public:
     ObserverBridge(CDeviceList& list, CUlviraUSBDevice& device) : list_(list), device_(device) {}
 
     void OnDeviceOpened(CUlviraUSBDevice&) override {
-        Run([this] { list_.RefreshWhenIdle(device_); });
+        Run([this] { list_.OnReadOut(device_); });
     }
     void OnPagesRefresh(CUlviraUSBDevice&) override {
-        Run([this] { list_.RefreshWhenIdle(device_); });
+        Run([this] { list_.OnReadOut(device_); });
     }
     void OnLinkState(CUlviraUSBDevice&, uint8_t state) override {
         Run([this, state] {
@@ -137,8 +143,8 @@ CDeviceList::CDeviceList(CWindowBase& window, detection::PresenceList& presence,
       presence_(presence),
       environment_(std::move(environment)),
       sessions_(SteadyClock::Instance(), *this) {
-    pageFactory_ = [](CUlviraUSBDevice& device, CWindowBase& owner) -> std::unique_ptr<QWidget> {
-        return CreateDevicePage(device, owner);
+    pageFactory_ = [](CUlviraUSBDevice& device, CWindowBase& owner, QWidget* parent) -> std::unique_ptr<QWidget> {
+        return CreateDevicePage(device, owner, parent);
     };
     // The picture is a preview of the device's own lights: it changes no
     // faster than the display shows it, nor than the preview rate, which is
@@ -164,6 +170,42 @@ void CDeviceList::ArmSessionTimer() {
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - SteadyClock::Instance().Now());
     sessionTimer_.start(static_cast<int>(std::max<int64_t>(0, wait.count())));
+}
+
+void CDeviceList::OnReadOut(CUlviraUSBDevice& device) {
+    if (Slot* slot = SlotOf(&device)) slot->readOut = true;
+    RefreshWhenIdle(device);
+}
+
+bool CDeviceList::BuildPage(Slot& slot) {
+    if (slot.page || slot.pageFailed || !slot.host || !pageFactory_) return false;
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QWidget> page = pageFactory_(*slot.device, window_, slot.host);
+    if (!page) {
+        slot.pageFailed = true;
+        UiTrace(QStringLiteral("device page of row %1 could not be built").arg(slot.familyRow));
+        return false;
+    }
+    slot.page = page.get();
+    slot.devicePage = qobject_cast<CDevicePageUI*>(page.get());
+    if (slot.devicePage) AttachProfilePage(*slot.devicePage);
+    // The window was scaled before this page existed.
+    ScaleWidgetTree(page.get(), window_.Scale());
+    // Qt would polish the controls one by one from the event loop, after the
+    // page was first laid out; the function pages' fit needs their real
+    // sizes now (each control is polished once either way).
+    page->ensurePolished();
+    const QList<QWidget*> controls = page->findChildren<QWidget*>();
+    for (QWidget* control : controls) control->ensurePolished();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        if ((*it)->layout()) (*it)->layout()->activate();
+    }
+    slot.host->layout()->addWidget(page.release());
+    UiTrace(QStringLiteral("page of %1 built in %2 ms")
+                .arg(QString::fromStdString(slot.device->KindWord()))
+                .arg(clock.elapsed()));
+    return true;
 }
 
 void CDeviceList::RefreshWhenIdle(CUlviraUSBDevice& device) {
@@ -272,7 +314,7 @@ void CDeviceList::CloseAll() {
     // No exchange runs past this point (the workers are joined).
     for (auto& slot : slots_) CloseDevice(*slot);
     // Pages refer to their devices: they go first.
-    for (auto& slot : slots_) delete slot->page.data();
+    for (auto& slot : slots_) delete slot->host.data();
     for (auto& slot : slots_) {
         slot->device->StopAllThreads();
         slot->device->CloseInterfaces();
@@ -337,9 +379,12 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
     slot->device->SetPictureShown(false);  // until its entry is the selected one
     if (deviceSetup_) deviceSetup_(*slot->device);
 
-    std::unique_ptr<QWidget> page = pageFactory_ ? pageFactory_(*slot->device, window_) : nullptr;
-    if (!page) {
-        UiTrace(QStringLiteral("device page of row %1 could not be built").arg(r));
+    // The page itself is built on first selection; a device whose layout is
+    // not there gets no entry, as when the page could not be built at once.
+    const QString layoutFile =
+        QString::fromLatin1(traits.deviceLayoutFile.data(), static_cast<qsizetype>(traits.deviceLayoutFile.size()));
+    if (!pageFactory_ || Skin::Instance().Index().Resolve(layoutFile).isEmpty()) {
+        UiTrace(QStringLiteral("device page of row %1 cannot be built: no layout %2").arg(r).arg(layoutFile));
         slot->device->SetObserver(nullptr);
         return -1;
     }
@@ -350,11 +395,12 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
     power->SetPowerVisible(traits.showsPower);
     powerEntries_.push_back(power);
 
-    slot->page = page.get();
-    slot->devicePage = qobject_cast<CDevicePageUI*>(page.get());
+    auto* host = new QWidget;
+    auto* hostBox = new QVBoxLayout(host);
+    hostBox->setContentsMargins(0, 0, 0, 0);
+    slot->host = host;
     slot->operations = std::make_unique<DeviceOperations>(*slot->device);
-    if (slot->devicePage) AttachProfilePage(*slot->devicePage);
-    const int pageIndex = pages_->addWidget(page.release());
+    const int pageIndex = pages_->addWidget(host);
 
     auto* option = new CDeviceOptionUI(list_);
     if (auto* box = qobject_cast<QBoxLayout*>(list_->layout())) box->addWidget(option);
@@ -373,7 +419,7 @@ int CDeviceList::CreateDeviceEntry(size_t presenceIndex, int attachRole) {
 
     // The entry and the page show while an exchange with the device is under way.
     connect(slot->operations.get(), &DeviceOperations::BusyChanged, option,
-            [this, option, device = slot->device.get(), page = QPointer<QWidget>(slot->page)](bool busy) {
+            [this, option, device = slot->device.get(), page = QPointer<QWidget>(host)](bool busy) {
                 if (Slot* s = SlotOf(device); s && !busy && s->refreshWanted) {
                     s->refreshWanted = false;
                     emit DeviceRefreshed(device);
@@ -610,7 +656,15 @@ void CDeviceList::ShowDeviceEntry(int position, bool show, bool select) {
     CDeviceOptionUI* option = Entry(position);
     if (!option) return;
     option->setVisible(show);
+    CUlviraUSBDevice* device = option->GetDevice();
     if (select) {
+        // Built and filled before it is switched to: "device_switch" never
+        // shows an empty place, and the page is first laid out filled.
+        if (Slot* slot = SlotOf(device); slot && BuildPage(*slot)) {
+            // What the device has read so far, after its queued exchanges
+            // (as every refresh is).
+            if (slot->readOut) RefreshWhenIdle(*device);
+        }
         for (CDeviceOptionUI* e : entries_) {
             if (e != option) e->SetDeviceSelected(false);
         }
@@ -728,9 +782,16 @@ std::vector<CDevicePageUI*> CDeviceList::Pages() const {
     return pages;
 }
 
+std::vector<CUlviraUSBDevice*> CDeviceList::Devices() const {
+    std::vector<CUlviraUSBDevice*> devices;
+    devices.reserve(slots_.size());
+    for (const auto& slot : slots_) devices.push_back(slot->device.get());
+    return devices;
+}
+
 QWidget* CDeviceList::CurrentPageWidget() const {
     Slot* slot = SlotOf(CurrentDevice());
-    return slot ? slot->page.data() : nullptr;
+    return slot ? slot->host.data() : nullptr;
 }
 
 void CDeviceList::SelectionChanged(CDeviceOptionUI* entry) {

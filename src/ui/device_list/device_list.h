@@ -148,10 +148,10 @@ private:
     QWidget* layout_ = nullptr;
 };
 
-// What the list needs to build a device's page. The real one is the device
-// page factory; tests may give their own.
-using DevicePageFactory =
-    std::function<std::unique_ptr<QWidget>(devices::CUlviraUSBDevice& device, CWindowBase& owner)>;
+// What the list needs to build a device's page inside `parent` (a widget of
+// `owner`). The real one is the device page factory; tests may give their own.
+using DevicePageFactory = std::function<std::unique_ptr<QWidget>(devices::CUlviraUSBDevice& device,
+                                                                 CWindowBase& owner, QWidget* parent)>;
 
 class CDeviceList : public QObject, private features::device_list::IDeviceSessionsListener {
     Q_OBJECT
@@ -193,9 +193,18 @@ public:
 
     devices::CUlviraUSBDevice* CurrentDevice() const;
     CDevicePageUI* CurrentPage() const;
-    // The page of a device, or null (no such device, or a page of a test's own).
+    // A device's page is built when its entry is first selected: most users
+    // look at one or two devices, and a page is the bulk of a device's
+    // start-up time and memory. Until then the page's place in
+    // "device_switch" holds an empty widget.
+    // The page of a device, or null (no such device, its page not built yet,
+    // or a page of a test's own).
     CDevicePageUI* PageOf(const devices::CUlviraUSBDevice* device) const;
+    // The pages built so far.
     std::vector<CDevicePageUI*> Pages() const;
+    // Every device object, built page or not, in creation order.
+    std::vector<devices::CUlviraUSBDevice*> Devices() const;
+    // What "device_switch" shows for the current device (its page's place).
     QWidget* CurrentPageWidget() const;
     int SelectedPosition() const { return selected_; }
     void SelectionChanged(CDeviceOptionUI* entry);
@@ -260,6 +269,10 @@ private:
     void TellSessionsWhatIsShown();
     // DeviceRefreshed now, or once the device's exchanges have all completed.
     void RefreshWhenIdle(devices::CUlviraUSBDevice& device);
+    // The device has read (or re-read) its profile: its pages show it.
+    void OnReadOut(devices::CUlviraUSBDevice& device);
+    // Builds the slot's page into its place; true when it was built now.
+    bool BuildPage(Slot& slot);
 
     // IDeviceSessionsListener
     void CheckLink(int id) override;

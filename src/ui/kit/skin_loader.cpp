@@ -1,5 +1,6 @@
 #include "ui/kit/skin_loader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QWidget>
@@ -10,7 +11,27 @@
 
 namespace pinecrest::ui {
 
+namespace detail {
+
+DesignerPluginsHidden::DesignerPluginsHidden() {
+    // Only the UI thread makes loaders and loads plugins, so nothing else
+    // looks for a plugin while the folders are away.
+    if (!QCoreApplication::instance()) return;
+    libraryPaths_ = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    hidden_ = true;
+}
+
+void DesignerPluginsHidden::ShowPluginFolders() {
+    if (!hidden_) return;
+    hidden_ = false;
+    QCoreApplication::setLibraryPaths(libraryPaths_);
+}
+
+}  // namespace detail
+
 SkinLoader::SkinLoader(BuilderCallback callback) : callback_(std::move(callback)) {
+    ShowPluginFolders();
     setWorkingDirectory(QDir(Skin::Instance().Dir()));
 }
 

@@ -6,11 +6,29 @@
 // unnamed placeholder and is reported in the log.
 #include <functional>
 
+#include <QStringList>
 #include <QUiLoader>
 
 namespace pinecrest::ui {
 
-class SkinLoader : public QUiLoader {
+namespace detail {
+// Qt's form loader loads every Qt Designer plugin it finds while it is being
+// made (on Debian the Quick widget's, which brings Qt Quick and QML along:
+// about 6 MB resident and several milliseconds, for classes no layout of
+// ours names). This base is made first and hides the plugin folders from it;
+// the loader's own constructor gives them back.
+class DesignerPluginsHidden {
+protected:
+    DesignerPluginsHidden();
+    void ShowPluginFolders();
+
+private:
+    QStringList libraryPaths_;
+    bool hidden_ = false;
+};
+}  // namespace detail
+
+class SkinLoader : private detail::DesignerPluginsHidden, public QUiLoader {
 public:
     using BuilderCallback = std::function<QWidget*(const QString& className, QWidget* parent)>;
 

@@ -43,9 +43,7 @@ CompanionLink::CompanionLink(CDeviceList& list, QObject* parent)
 CompanionLink::~CompanionLink() = default;
 
 std::vector<devices::CUlviraUSBDevice*> CompanionLink::Devices() const {
-    std::vector<devices::CUlviraUSBDevice*> all;
-    for (CDevicePageUI* page : list_.Pages()) all.push_back(&page->Device());
-    return all;
+    return list_.Devices();
 }
 
 // ---- Lighting ownership ------------------------------------------------------------
@@ -128,9 +126,8 @@ devices::CUlviraUSBDevice* CompanionLink::CurrentKeyboard() const {
 
 bool CompanionLink::AnyDeviceInAudioMode() const {
     // Only a device that takes levels is worth capturing for.
-    for (CDevicePageUI* page : list_.Pages()) {
-        devices::CUlviraUSBDevice& device = page->Device();
-        if (device.Channel().IsOpen() && device.GetAudioLighting() && fc::InAudioMode(device)) return true;
+    for (devices::CUlviraUSBDevice* device : list_.Devices()) {
+        if (device->Channel().IsOpen() && device->GetAudioLighting() && fc::InAudioMode(*device)) return true;
     }
     return false;
 }
@@ -141,9 +138,7 @@ void CompanionLink::PostLighting(devices::CUlviraUSBDevice& device, std::functio
     devices::CUlviraUSBDevice* target = &device;
     PostLightingWork(device, this, PrimaryScreenSize(), std::move(change), [this, target] {
         // The lighting page shows the mode the game chose (or the one restored).
-        for (CDevicePageUI* page : list_.Pages()) {
-            if (&page->Device() == target) RefreshPageIfShown(*page);
-        }
+        if (CDevicePageUI* page = list_.PageOf(target)) RefreshPageIfShown(*page);
     });
 }
 

@@ -89,8 +89,8 @@ protected:
 
     std::vector<devices::CUlviraUSBDevice*> OpenDevices() {
         std::vector<devices::CUlviraUSBDevice*> open;
-        for (CDevicePageUI* page : window_->DeviceList().Pages()) {
-            if (page->Device().Channel().IsOpen()) open.push_back(&page->Device());
+        for (devices::CUlviraUSBDevice* device : window_->DeviceList().Devices()) {
+            if (device->Channel().IsOpen()) open.push_back(device);
         }
         return open;
     }

@@ -92,13 +92,18 @@ void RegisterDeviceControls() {
 }
 
 CDevicePageUI::CDevicePageUI(devices::CUlviraUSBDevice& device, QWidget* layout, QWidget* parent)
-    : QWidget(parent), device_(device), layout_(layout) {
+    : QWidget(parent), device_(device) {
     setObjectName(QStringLiteral("device_page"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    SetLayout(layout);
+}
+
+void CDevicePageUI::SetLayout(QWidget* layout) {
+    layout_ = layout;
     if (layout_) {
-        layout_->setParent(this);
-        box->addWidget(layout_);
+        if (layout_->parentWidget() != this) layout_->setParent(this);
+        this->layout()->addWidget(layout_);
         RenderPictures(layout_);
     }
     BindControls();
@@ -336,13 +341,19 @@ int CDevicePageUI::BoundLightCount() const {
     return static_cast<int>(std::count_if(lights_.begin(), lights_.end(), [](auto* b) { return b != nullptr; }));
 }
 
-std::unique_ptr<CDevicePageUI> CreateDevicePage(devices::CUlviraUSBDevice& device, CWindowBase& owner) {
+std::unique_ptr<CDevicePageUI> CreateDevicePage(devices::CUlviraUSBDevice& device, CWindowBase& owner,
+                                                QWidget* parent) {
     if (!ControlFactory::Instance().Has(CDeviceKeyButtonUI::ClassName())) RegisterDeviceControls();
     const auto file = device.Traits().deviceLayoutFile;
+    // The layout is built in its final place: a built tree moved under the
+    // window's style sheet has every control restyled again, and asked by
+    // its own control class for the style's measures on the way.
+    auto page = std::make_unique<CDevicePageUI>(device, nullptr, parent ? parent : &owner);
     SkinLoader loader;
-    QWidget* layout = loader.LoadLayout(QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size())));
+    QWidget* layout =
+        loader.LoadLayout(QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size())), page.get());
     if (!layout) return nullptr;
-    auto page = std::make_unique<CDevicePageUI>(device, layout, &owner);
+    page->SetLayout(layout);
     for (auto* control : page->findChildren<QWidget*>()) {
         const QVariant textId = control->property("textId");
         if (textId.isValid()) CWindowBase::SetTextId(control, textId.toString());

@@ -28,9 +28,14 @@ class CSelectPanelUI;
 class CDevicePageUI : public QWidget {
     Q_OBJECT
 public:
-    // `layout` is the root built from the device layout; the page takes it.
+    // `layout` is the root built from the device layout; the page takes it
+    // (null: SetLayout follows).
     CDevicePageUI(devices::CUlviraUSBDevice& device, QWidget* layout, QWidget* parent = nullptr);
     ~CDevicePageUI() override;
+
+    // Takes the root built from the device layout, best built inside this
+    // page already; once.
+    void SetLayout(QWidget* layout);
 
     devices::CUlviraUSBDevice& Device() { return device_; }
 
@@ -100,10 +105,11 @@ private:
 
 // The device layout of `device`'s family (its traits' deviceLayoutFile,
 // "XML\\DeviceXml\\...") built into a page for `device`, inside `owner` (its
-// controls' notifications reach the owner). The page is a child of `owner`:
-// destroy it before the owner, or give it another parent. Null when the
-// layout cannot be loaded.
-std::unique_ptr<CDevicePageUI> CreateDevicePage(devices::CUlviraUSBDevice& device, CWindowBase& owner);
+// controls' notifications reach the owner). The page is a child of `parent`
+// (a widget of `owner`; null: `owner` itself): destroy it before the owner,
+// or give it another parent. Null when the layout cannot be loaded.
+std::unique_ptr<CDevicePageUI> CreateDevicePage(devices::CUlviraUSBDevice& device, CWindowBase& owner,
+                                                QWidget* parent = nullptr);
 
 // Registers the custom control classes of the device pages with the control
 // factory (idempotent).

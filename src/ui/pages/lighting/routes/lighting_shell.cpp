@@ -20,7 +20,7 @@ LightingShell::LightingShell(CDeviceList& list, CWindowBase& window, QString def
     // Fewer than two devices: nothing to synchronise with any more.
     QObject::connect(&list_, &CDeviceList::SyncAvailabilityChanged, &list_, [this](bool available) {
         if (available) return;
-        for (CDevicePageUI* page : list_.Pages()) page->Device().SetLightSync(false);
+        for (devices::CUlviraUSBDevice* device : list_.Devices()) device->SetLightSync(false);
         sync_.Wake();
     });
     SetAudioStyleRestorer([this] { RestoreAudioStyles(); });
@@ -50,11 +50,7 @@ void LightingShell::OpenAudioStyleWindow() {
 LightingServices LightingShell::Services() {
     LightingServices services;
     services.sync = &sync_;
-    services.devices = [this] {
-        std::vector<devices::CUlviraUSBDevice*> all;
-        for (CDevicePageUI* page : list_.Pages()) all.push_back(&page->Device());
-        return all;
-    };
+    services.devices = [this] { return list_.Devices(); };
     services.pageOf = [this](devices::CUlviraUSBDevice* device) -> QWidget* { return list_.PageOf(device); };
     services.openAudioStyles = [this] { OpenAudioStyleWindow(); };
     return services;
