@@ -176,6 +176,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (simulated) std::fprintf(stderr, "pinecrest: running on the simulated devices\n");
+    if ((measure || idleSeconds > 0) && qEnvironmentVariableIsEmpty("PINECREST_INSTANCE_NAME")) {
+        // A measurement is a process of its own: with a copy of the program
+        // already running it would only bring that copy forward and measure
+        // nothing.
+        options.instanceName = QStringLiteral("%1-measure-%2")
+                                   .arg(QString::fromUtf8(pinecrest::ui::kProductName))
+                                   .arg(QCoreApplication::applicationPid());
+    }
     if (idleSeconds > 0) {
         options.onShown = [idleSeconds](pinecrest::ui::CMainWnd& window) {
             QTimer::singleShot(kSettleMs, &window, [&window, idleSeconds] { MeasureIdle(window, idleSeconds); });

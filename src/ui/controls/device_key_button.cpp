@@ -201,7 +201,7 @@ void CDeviceKeyButtonUI::UpdateLegend(const QColor& lit, bool washed) {
     }
 }
 
-void CDeviceKeyButtonUI::Paint(QPainter& p) {
+void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cap = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
@@ -221,9 +221,11 @@ void CDeviceKeyButtonUI::Paint(QPainter& p) {
         // The bare cap looks the same frame after frame while the lights
         // move: drawn once into a picture, then only copied.
         const int state = (hot_ ? 1 : 0) | (isDown() ? 2 : 0) | (flat_ ? 4 : 0);
-        const qreal ratio = std::max<qreal>(1.0, p.device() ? p.device()->devicePixelRatioF() : 1.0);
-        if (capImage_.isNull() || capImageState_ != state || capImage_.deviceIndependentSize() != QSizeF(size()) ||
-            capImage_.devicePixelRatio() != ratio) {
+        const qreal ratio =
+            knownRatio > 0 ? knownRatio : std::max<qreal>(1.0, p.device() ? p.device()->devicePixelRatioF() : 1.0);
+        if (capImageState_ != state || capImageSize_ != size() || capImageRatio_ != ratio) {
+            capImageSize_ = size();
+            capImageRatio_ = ratio;
             capImage_ = QPixmap((QSizeF(size()) * ratio).toSize());
             capImage_.setDevicePixelRatio(ratio);
             capImage_.fill(Qt::transparent);

@@ -73,7 +73,9 @@ public:
     // Draws the whole key (cap, light, legend, marks, focus) in the key's own
     // coordinates. The key paints itself with it unless the device picture
     // paints all its keys in one pass (SetPaintedByPicture).
-    void Paint(QPainter& painter);
+    // `ratio`: the device pixel ratio painted at, when the caller knows it
+    // (asking the painter's device costs a walk up to the screen per key).
+    void Paint(QPainter& painter, qreal ratio = 0);
     void SetPaintedByPicture(bool byPicture) { paintedByPicture_ = byPicture; }
     bool PaintedByPicture() const { return paintedByPicture_; }
 
@@ -106,6 +108,8 @@ private:
     // The bare cap for the state in capImageState_ (hover, down, flat).
     QPixmap capImage_;
     int capImageState_ = -1;
+    QSize capImageSize_;       // the key's size and the ratio the cap was drawn
+    qreal capImageRatio_ = 0;  // for, kept apart from the picture's own getters
     bool paintedByPicture_ = false;
     QString tipTitle_;
     QString tipText_;

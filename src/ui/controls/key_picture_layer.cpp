@@ -75,6 +75,7 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
         if (PlaceInWindow() != backgroundPlace_) InvalidateBackground();
     }
     const QRegion& dirty = event->region();
+    const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
     for (const auto& key : keys_) {
         if (!key || !key->isVisibleTo(picture)) continue;
         const QRect area(key->mapTo(picture, QPoint(0, 0)) - pos(), key->size());
@@ -83,7 +84,7 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
         // so no clip is set per key: a hundred clip changes cost more than
         // the keys.
         painter.setTransform(QTransform::fromTranslate(area.left(), area.top()));
-        key->Paint(painter);
+        key->Paint(painter, ratio);
     }
 }
 

@@ -117,6 +117,9 @@ protected:
 private:
     void RequestEffectRestart() { restartEffect_.store(true); }
     void PlayPresets(std::span<LightRecord> lights, const LightingSettings& settings);
+    // When the next lighting pass is due while the frames only feed the
+    // picture (not a host-driven mode).
+    LightingPause PreviewPause(int mode, int speed, bool playsPresets, uint32_t counter, IClock::TimePoint now) const;
     int StreamColours();
 
     profiles::CKeyboardProfiledata profile_;

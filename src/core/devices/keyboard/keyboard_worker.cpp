@@ -51,16 +51,30 @@ LightingPause CUlviraKeyboardDevice::LightingStep(uint32_t& counter) {
         });
     }
     if (!IsHostDrivenMode(mode)) streaming_ = false;
+    if (render) {
+        if (!playsPresets) counter = 0;
+        effectFrames_.fetch_add(1);
+    }
+    if (!IsHostDrivenMode(mode)) return PreviewPause(mode, speed, playsPresets, counter, now);
     if (!render) return {};
-    if (!playsPresets) counter = 0;
-    effectFrames_.fetch_add(1);
-    if (!IsHostDrivenMode(mode)) return {};
     if (StreamColours() != channel::kResultOk) {
         streaming_ = false;  // what the keyboard shows is unknown: the next frame goes whole
         return kFailedStreamPause;
     }
     streaming_ = true;
     return {};
+}
+
+LightingPause CUlviraKeyboardDevice::PreviewPause(int mode, int speed, bool playsPresets, uint32_t counter,
+                                                  IClock::TimePoint now) const {
+    // Outside the host-driven modes the keyboard shows its own effect and
+    // these frames only feed the picture: between two renders nothing
+    // changes them unless an overlay moves, so the thread sleeps until the
+    // next render is due (a settings change wakes it at the next step).
+    const int threshold = RenderThreshold(mode, speed);
+    if (playsPresets || threshold <= 1 || engine_.OverlaysMove(now)) return {};
+    const auto due = static_cast<uint32_t>(threshold);
+    return LightingPause::Steps(counter < due ? due - counter : 1);
 }
 
 void CUlviraKeyboardDevice::PlayPresets(std::span<LightRecord> lights, const LightingSettings& settings) {

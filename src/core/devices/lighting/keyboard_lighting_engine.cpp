@@ -117,6 +117,12 @@ void KeyboardLightingEngine::RunOverlays(const LightingSettings& settings, std::
     RunKeyboardOverlays(state_->overlay, settings, lights, now);
 }
 
+bool KeyboardLightingEngine::OverlaysMove(std::chrono::steady_clock::time_point now) const {
+    std::lock_guard lock(state_->mutex);
+    const KeyboardOverlayState& overlay = state_->overlay;
+    return overlay.markedPosition >= 0 || (overlay.highlightEnabled && now < overlay.highlightsEndAt);
+}
+
 void KeyboardLightingEngine::OnKeyEvent(int position, bool pressed) {
     if (position < 0 || position >= kMaxLights) return;
     KeyboardEffectState& s = *state_;

@@ -61,6 +61,10 @@ public:
     void RunOverlays(const LightingSettings& settings, std::span<LightRecord> lights);
     void RunOverlays(const LightingSettings& settings, std::span<LightRecord> lights,
                      std::chrono::steady_clock::time_point now);
+    // Whether an overlay changes the lights with time at `now` (a press
+    // highlight fading, the marked key blinking): the lights must then be
+    // drawn on every clock step, not only when the effect renders.
+    bool OverlaysMove(std::chrono::steady_clock::time_point now) const;
 
     // What the overlays draw (see keyboard_overlays.h). Positions outside
     // 0-169 are ignored.

@@ -88,11 +88,23 @@ bool KeyboardFixture::WaitForPasses(uint64_t passes) {
     return workerClock.WaitForSleepers(1);
 }
 
+bool KeyboardFixture::WaitUntilCaughtUp() {
+    // The thread announces its next pass once a pass's work is done (and
+    // TimePoint::min() while a wake is pending): a pass still ahead of the
+    // clock means every pass the clock asked for has run. Between two renders
+    // of an effect that only feeds the picture there may be none.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device->NextLightingPass() <= workerClock.Now()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
+}
+
 void KeyboardFixture::StepClock(int steps) {
     for (int i = 0; i < steps; ++i) {
-        const uint64_t before = device->LightingPassCount();
         workerClock.Advance(kClockStep);
-        ASSERT_TRUE(WaitForPasses(before + 1));
+        ASSERT_TRUE(WaitUntilCaughtUp());
     }
 }
 

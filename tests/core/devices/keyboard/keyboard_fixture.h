@@ -99,7 +99,10 @@ protected:
 
     // Waits (real time) until the lighting loop has made `passes` passes.
     bool WaitForPasses(uint64_t passes);
-    // Moves the worker clock on by one clock step and waits for the pass it causes.
+    // Waits until the lighting thread has run every pass due by the clock.
+    bool WaitUntilCaughtUp();
+    // Moves the worker clock on by one clock step at a time, each time until
+    // the thread caught up.
     void StepClock(int steps = 1);
 
     std::filesystem::path scratch;

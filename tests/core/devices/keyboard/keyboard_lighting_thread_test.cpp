@@ -46,6 +46,25 @@ TEST_F(KeyboardLighting, BreathingAtSlowestSpeedRendersOncePerEightClockSteps) {
     }
 }
 
+// Outside the host-driven modes the frames only feed the picture: the thread
+// sleeps from one render to the next instead of passing on every clock step,
+// and the renders fall on the same steps as before.
+TEST_F(KeyboardLighting, PictureOnlyModesPassOnlyWhenAFrameIsDue) {
+    OpenIn(6, 0);
+    // Step up to the first frame of the new mode.
+    const uint64_t first = device->EffectFrameCount();
+    for (int i = 0; i < 8 && device->EffectFrameCount() == first; ++i) StepClock();
+    const uint64_t frames = device->EffectFrameCount();
+    const uint64_t passes = device->LightingPassCount();
+    for (int period = 0; period < 3; ++period) {
+        StepClock(7);
+        EXPECT_EQ(device->EffectFrameCount(), frames + period) << "period " << period;
+        StepClock();
+        EXPECT_EQ(device->EffectFrameCount(), frames + period + 1) << "period " << period;
+    }
+    EXPECT_LE(device->LightingPassCount() - passes, 4u) << "24 clock steps, 3 frames";
+}
+
 TEST_F(KeyboardLighting, BreathingAtFastestSpeedRendersOnEveryPass) {
     OpenIn(6, 4);
     const uint64_t start = device->EffectFrameCount();
