@@ -6,6 +6,7 @@
 #include "core/audio/audio_library_path.h"
 #include "core/devices/common/clock_steps.h"
 #include "core/devices/common/data_folders.h"
+#include "core/devices/fixtures/lighting_catch_up.h"
 #include "sim/audio_stub/audio_stub_hooks.h"
 
 namespace pinecrest::devices::testing {
@@ -65,17 +66,7 @@ bool HeadsetFixture::WaitForPasses(uint64_t passes) {
     return workerClock.WaitForSleepers(1);
 }
 
-bool HeadsetFixture::WaitUntilCaughtUp() {
-    // The thread announces its next pass once a pass's work is done (and
-    // TimePoint::min() while a wake is pending), so a pass still ahead of the
-    // clock means every pass the clock asked for has run.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (device->NextLightingPass() <= workerClock.Now()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    return true;
-}
+bool HeadsetFixture::WaitUntilCaughtUp() { return WaitUntilLightingCaughtUp(*device, workerClock); }
 
 void HeadsetFixture::StepClock(int steps) {
     for (int i = 0; i < steps; ++i) {

@@ -2,27 +2,8 @@
 // second for as long as the program runs, window hidden or not: neither the
 // render nor the twelve reports may reach the heap. Every allocation of this
 // test program is counted.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "headset_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacements pair malloc with free by design; g++ cannot see that
-// through the inlined standard operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "core/devices/fixtures/allocation_counter.h"
 
 namespace pinecrest::devices::testing {
 namespace {
@@ -39,9 +20,9 @@ TEST_F(HeadsetFixture, FramesAreRenderedAndSentWithoutAllocating) {
     device->SetLightingSettings(flow);
     StepClock(4);
     const uint32_t reports = Firmware().LightReportCount();
-    const long before = g_allocations.load();
+    const long before = pinecrest::test_support::AllocationCount();
     StepClock(64);
-    EXPECT_EQ(g_allocations.load(), before);
+    EXPECT_EQ(pinecrest::test_support::AllocationCount(), before);
     EXPECT_EQ(Firmware().LightReportCount(), reports + 64 * kHeadsetLightReports);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/devices/common/clock_steps.h"
 #include "core/devices/common/data_folders.h"
+#include "core/devices/fixtures/lighting_catch_up.h"
 #include "core/macros/macro_store.h"
 
 namespace pinecrest::devices::testing {
@@ -88,18 +89,7 @@ bool KeyboardFixture::WaitForPasses(uint64_t passes) {
     return workerClock.WaitForSleepers(1);
 }
 
-bool KeyboardFixture::WaitUntilCaughtUp() {
-    // The thread announces its next pass once a pass's work is done (and
-    // TimePoint::min() while a wake is pending): a pass still ahead of the
-    // clock means every pass the clock asked for has run. Between two renders
-    // of an effect that only feeds the picture there may be none.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (device->NextLightingPass() <= workerClock.Now()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    return true;
-}
+bool KeyboardFixture::WaitUntilCaughtUp() { return WaitUntilLightingCaughtUp(*device, workerClock); }
 
 void KeyboardFixture::StepClock(int steps) {
     for (int i = 0; i < steps; ++i) {
