@@ -4,7 +4,6 @@
 // is this cost times the preview's frame rate.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -17,8 +16,7 @@
 #include "ui/kit/skin.h"
 #include "ui/kit/window_base.h"
 #include "ui/pages/device/view/device_page.h"
-#include "ui/shell/app_paths.h"
-#include "ui/shell/startup.h"
+#include "ui/support/headless_app.h"
 
 namespace {
 
@@ -74,17 +72,10 @@ BENCHMARK(BM_KeyboardPictureFrame)->ArgName("page_width")->Arg(1240)->Arg(820)->
 int main(int argc, char** argv) {
     // Offscreen, with scratch settings: a measurement, not a session.
     QTemporaryDir home;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit().constData(), 1);
-    setenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit().constData(), 1);
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
-    ui::Paths() = ui::AppPaths::ForCurrentUser();
-    ui::Skin::Instance().Setup(ui::Paths().SkinDir());
+    ui::test::support::UseScratchFolders(home.path().toUtf8());
+    static char name[] = "picture_frame_bench";
+    const auto app = ui::test::support::StartHeadlessApplication(name);
     ui::Skin::Instance().LoadLanguage(QStringLiteral("lan_en.xml"));
-    ui::RegisterControlClasses();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -120,6 +120,14 @@ void CSelectPanelUI::PaintKeysInOnePass() {
     keyLayer_->SetKeys(keys);
 }
 
+void CSelectPanelUI::UpdateKeyArea(const QRect& area) {
+    if (keyLayer_) {
+        keyLayer_->update(area);  // the layer lies at the panel's origin
+    } else {
+        update(area);
+    }
+}
+
 void CSelectPanelUI::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FocusEntry();

@@ -53,6 +53,10 @@ public:
     // keys were added or removed.
     void PaintKeysInOnePass();
     CKeyPictureLayerUI* KeyLayer() const { return keyLayer_; }
+    // Repaints the keys in `area` (panel coordinates): the layer paints them
+    // once there is one, and it covers the panel, so the panel's own update
+    // would paint nothing.
+    void UpdateKeyArea(const QRect& area);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

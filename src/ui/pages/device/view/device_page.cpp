@@ -20,7 +20,6 @@
 #include "ui/controls/circle_progress.h"
 #include "ui/controls/combo_edit_element.h"
 #include "ui/controls/device_key_button.h"
-#include "ui/controls/key_picture_layer.h"
 #include "ui/controls/hand_img_buttons.h"
 #include "ui/controls/select_panel.h"
 #include "ui/kit/control_factory.h"
@@ -161,12 +160,8 @@ void CDevicePageUI::PushLightColours() {
         button->SetLightColor(colour, r.brightness, true);
         changed |= QRect(button->mapTo(selectPanel_, QPoint(0, 0)), button->size());
     }
-    // One repaint for all the keys that changed: the layer that paints them
-    // (it covers the panel, so an update of the panel would paint nothing).
-    if (selectPanel_ && !changed.isEmpty()) {
-        QWidget* layer = selectPanel_->KeyLayer();
-        (layer ? layer : static_cast<QWidget*>(selectPanel_))->update(changed);
-    }
+    // One repaint for all the keys that changed.
+    if (selectPanel_ && !changed.isEmpty()) selectPanel_->UpdateKeyArea(changed);
 }
 
 devices::FunctionPageSelection CDevicePageUI::SetFunctionPage(int type) {
