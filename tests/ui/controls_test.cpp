@@ -259,5 +259,74 @@ TEST(LitKeyPicture, LooksLikeTheLightDrawnDirectly) {
     }
 }
 
+// Drawn over a backdrop the picture bakes what lies under the key into
+// itself: it must then be opaque (so drawing it is a copy) and look like the
+// transparent picture drawn over that backdrop, corners included.
+TEST(LitKeyPicture, OverItsBackdropIsOpaqueAndLooksTheSame) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QSize size(44, 40);
+        const QRectF cap = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
+        const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
+        QPixmap bare((QSizeF(size) * ratio).toSize());
+        bare.setDevicePixelRatio(ratio);
+        bare.fill(Qt::transparent);
+        {
+            QPainter p(&bare);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(QColor(0x20, 0x23, 0x2b));
+            p.drawRoundedRect(cap, radius, radius);
+        }
+        // A backdrop that differs from pixel to pixel, the key placed inside it.
+        QImage backdrop(QSize(120, 90) * ratio, QImage::Format_RGB32);
+        backdrop.setDevicePixelRatio(ratio);
+        for (int y = 0; y < backdrop.height(); ++y) {
+            for (int x = 0; x < backdrop.width(); ++x) backdrop.setPixel(x, y, qRgb(x * 2 % 256, y * 3 % 256, 90));
+        }
+        const QPoint keyAt(30, 25);
+        QFont font;
+        font.setPixelSize(11);
+        const QRectF legendBox(1.0, 3.0, size.width() - 2.0, size.height() - 6.0);
+        CLitKeyPicture baked;
+        CLitKeyPicture plain;
+        baked.SetLegend(QStringLiteral("F5"), font, legendBox);
+        plain.SetLegend(QStringLiteral("F5"), font, legendBox);
+        for (const QColor lit : {QColor(255, 0, 0), QColor(30, 220, 255)}) {
+            const QRgb ink = qRgb(10, 13, 18);
+            QImage withBackdrop = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage seeThrough = withBackdrop;
+            {
+                QPainter p(&withBackdrop);
+                p.translate(keyAt);
+                baked.Draw(p, bare, cap, radius, lit.rgb(), ink, {&backdrop, keyAt * ratio});
+            }
+            {
+                QPainter p(&seeThrough);
+                p.translate(keyAt);
+                plain.Draw(p, bare, cap, radius, lit.rgb(), ink);
+            }
+            EXPECT_FALSE(baked.Picture().hasAlphaChannel()) << ratio;
+            int worst = 0;
+            for (int y = 0; y < seeThrough.height(); ++y) {
+                for (int x = 0; x < seeThrough.width(); ++x) {
+                    const QRgb a = withBackdrop.pixel(x, y);
+                    const QRgb b = seeThrough.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            }
+            EXPECT_LE(worst, 2) << ratio << " " << lit.name().toStdString();
+        }
+        // A key reaching past the backdrop's edge is drawn see-through.
+        CLitKeyPicture outside;
+        QImage target(QSize(60, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::transparent);
+        {
+            QPainter p(&target);
+            outside.Draw(p, bare, cap, radius, qRgb(255, 0, 0), qRgb(0, 0, 0), {&backdrop, QPoint(100, 70) * ratio});
+        }
+        EXPECT_TRUE(outside.Picture().hasAlphaChannel()) << ratio;
+    }
+}
+
 }  // namespace
 }  // namespace pinecrest::ui::test

@@ -2,6 +2,8 @@
 // button, light buttons beyond the light count stay unbound, light records
 // reach the buttons, function pages follow the driver, key captions become
 // tooltips; and a screenshot of each page, lit, for a look on the dark theme.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -249,7 +251,19 @@ TEST_F(DevicePageTest, KeyLayerCopiesWhatLiesUnderItAndTheWindowFollows) {
         layer->InvalidateBackground();  // see-through until the copy is taken again
         ASSERT_FALSE(layer->HasBackground());
         const QImage seeThrough = page_->grab().toImage();
-        EXPECT_EQ(withCopy, seeThrough) << "the copy differs from what lies under the layer at " << size.width();
+        // Lit keys baked over the copy round their blend once instead of
+        // twice: a step or two per channel, nowhere more.
+        ASSERT_EQ(withCopy.size(), seeThrough.size());
+        int worst = 0;
+        for (int y = 0; y < withCopy.height(); ++y) {
+            for (int x = 0; x < withCopy.width(); ++x) {
+                const QRgb a = withCopy.pixel(x, y);
+                const QRgb b = seeThrough.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(worst, 2) << "the copy differs from what lies under the layer at " << size.width();
     }
     ASSERT_TRUE(WaitFor([&] { return layer->HasBackground(); }));
     ProcessEvents(50);

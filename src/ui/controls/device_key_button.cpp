@@ -201,7 +201,7 @@ void CDeviceKeyButtonUI::UpdateLegend(const QColor& lit, bool washed) {
     }
 }
 
-void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio) {
+void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio, const CLitKeyPicture::Backdrop& backdrop) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cap = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
@@ -243,7 +243,7 @@ void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio) {
         }
         if (washed) {
             // A faint wash over the cap, an under-glow round it and a lit legend.
-            litPicture_.Draw(p, capImage_, cap, radius, lit.rgb(), ink_.rgb());
+            litPicture_.Draw(p, capImage_, cap, radius, lit.rgb(), ink_.rgb(), backdrop);
         } else {
             p.drawPixmap(QPointF(0, 0), capImage_);
         }

@@ -75,7 +75,9 @@ public:
     // paints all its keys in one pass (SetPaintedByPicture).
     // `ratio`: the device pixel ratio painted at, when the caller knows it
     // (asking the painter's device costs a walk up to the screen per key).
-    void Paint(QPainter& painter, qreal ratio = 0);
+    // `backdrop`: what lies under the key, when the caller knows it (a lit
+    // cap is then drawn opaque, a copy rather than a blend).
+    void Paint(QPainter& painter, qreal ratio = 0, const CLitKeyPicture::Backdrop& backdrop = {});
     void SetPaintedByPicture(bool byPicture) { paintedByPicture_ = byPicture; }
     bool PaintedByPicture() const { return paintedByPicture_; }
 

@@ -31,7 +31,7 @@ QPoint CKeyPictureLayerUI::PlaceInWindow() const { return mapTo(window(), QPoint
 
 void CKeyPictureLayerUI::InvalidateBackground() {
     if (!background_.isNull()) {
-        background_ = QPixmap();
+        background_ = QImage();
         // See-through until the new copy is there: what lies under paints.
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         update();
@@ -49,7 +49,7 @@ void CKeyPictureLayerUI::CaptureBackground() {
     QWidget* top = window();
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
     // An opaque picture: copying it is a plain blit, no blending.
-    QPixmap copy((QSizeF(size()) * ratio).toSize());
+    QImage copy((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
     copy.setDevicePixelRatio(ratio);
     copy.fill(top->palette().color(QPalette::Window));
     const QPoint place = PlaceInWindow();
@@ -69,7 +69,7 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
     if (!picture) return;
     QPainter painter(this);
     if (!background_.isNull()) {
-        painter.drawPixmap(QPoint(0, 0), background_);
+        painter.drawImage(QPoint(0, 0), background_);
         // Moved with the page (the window was resized): the copy may no
         // longer match what is under it.
         if (PlaceInWindow() != backgroundPlace_) InvalidateBackground();
@@ -84,7 +84,14 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
         // so no clip is set per key: a hundred clip changes cost more than
         // the keys.
         painter.setTransform(QTransform::fromTranslate(area.left(), area.top()));
-        key->Paint(painter, ratio);
+        // The key's corner on a whole pixel of the copy: it is the key's backdrop.
+        CLitKeyPicture::Backdrop backdrop;
+        const QPointF corner = QPointF(area.topLeft()) * ratio;
+        if (!background_.isNull() && corner == QPointF(corner.toPoint())) {
+            backdrop.image = &background_;
+            backdrop.origin = corner.toPoint();
+        }
+        key->Paint(painter, ratio, backdrop);
     }
 }
 
@@ -106,7 +113,7 @@ void CKeyPictureLayerUI::showEvent(QShowEvent* event) {
 void CKeyPictureLayerUI::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Hidden pages keep no copy: it is taken again when shown.
-    background_ = QPixmap();
+    background_ = QImage();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 

@@ -11,9 +11,10 @@
 // page and the picture under it. Repaints go to the layer itself: an update
 // of the panel it covers paints nothing. The copy is taken again whenever the layer
 // moves, changes size, is shown or the style changes; until it is there the
-// layer is see-through and everything under it paints as usual.
+// layer is see-through and everything under it paints as usual. Lit keys are
+// given the copy as their backdrop, so they too are drawn opaque.
+#include <QImage>
 #include <QList>
-#include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -52,7 +53,7 @@ private:
 
     QList<QPointer<CDeviceKeyButtonUI>> keys_;
     quint64 paints_ = 0;
-    QPixmap background_;
+    QImage background_;  // opaque, at the layer's pixel ratio
     QPoint backgroundPlace_;   // where in the window the copy was taken
     bool capturing_ = false;   // the copy is being taken: paint nothing
     bool capturePending_ = false;

@@ -27,23 +27,41 @@ void CLitKeyPicture::SetLegend(const QString& text, const QFont& font, const QRe
 }
 
 void CLitKeyPicture::Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit,
-                          QRgb ink) {
+                          QRgb ink, const Backdrop& backdrop) {
     if (bareCap.isNull()) return;
-    if (!shapeValid_ || bareCap.cacheKey() != shapeCapKey_ || cap != shapeCap_ || radius != shapeRadius_) {
-        Rasterise(bareCap, cap, radius);
+    const qint64 backdropKey = backdrop.image ? backdrop.image->cacheKey() : 0;
+    if (!shapeValid_ || bareCap.cacheKey() != shapeCapKey_ || cap != shapeCap_ || radius != shapeRadius_ ||
+        backdropKey != shapeBackdropKey_ || (backdropKey != 0 && backdrop.origin != shapeBackdropOrigin_)) {
+        Rasterise(bareCap, cap, radius, backdrop);
     }
     if (!colourValid_ || lit != colouredLit_ || ink != colouredInk_) Colour(lit, ink);
     painter.drawImage(QPointF(0, 0), picture_);
 }
 
-void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius) {
+void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop) {
     shapeCapKey_ = bareCap.cacheKey();
     shapeCap_ = cap;
     shapeRadius_ = radius;
+    shapeBackdropKey_ = backdrop.image ? backdrop.image->cacheKey() : 0;
+    shapeBackdropOrigin_ = backdrop.origin;
     shapeValid_ = true;
     colourValid_ = false;
     const qreal ratio = bareCap.devicePixelRatio();
-    const QImage under = bareCap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage under = bareCap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The cap over what lies under it: every pixel opaque from here on.
+    const QRect patch(backdrop.origin, under.size());
+    const bool opaque = backdrop.image && backdrop.image->rect().contains(patch);
+    if (opaque) {
+        QImage base = backdrop.image->copy(patch).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        base.setDevicePixelRatio(1.0);
+        under.setDevicePixelRatio(1.0);
+        {
+            QPainter p(&base);
+            p.drawImage(QPoint(0, 0), under);
+        }
+        under = base;
+        under.setDevicePixelRatio(ratio);
+    }
 
     // The light and the legend in white: their alpha is their coverage.
     auto blank = [&] {
@@ -75,7 +93,9 @@ void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal 
     // one run of face under wash, so a new colour costs a few hundred
     // stores, not a pixel loop. Pixels neither light nor legend touches look
     // the same in every colour: they are written here, once.
-    picture_ = blank();
+    // An opaque picture in a format that says so is copied, not blended.
+    picture_ = opaque ? QImage(under.size(), QImage::Format_RGB32) : blank();
+    picture_.setDevicePixelRatio(ratio);
     runs_.clear();
     kinds_.clear();
     auto kindOf = [this](uint32_t under, uint8_t a, uint8_t g) {

@@ -10,19 +10,30 @@
 // their colours: the light's and the legend's coverage are rasterised once,
 // over the bare cap, and cut into runs of pixels that share them; a new
 // colour is written run by run into the picture, which is then drawn in one
-// call.
+// call. When the painter knows what lies under the key (a backdrop), that is
+// baked into the picture too: the picture is then opaque and drawing it is a
+// plain copy instead of a blend.
 #include <cstdint>
 #include <vector>
 
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 
 class QPainter;
 
 namespace pinecrest::ui {
+
+// What lies under a key where it is drawn: `image` (the same pixel ratio as
+// the key's bare cap, never changed in place) and the key's top left corner
+// in its pixels. A key reaching outside the image is drawn without it.
+struct KeyBackdrop {
+    const QImage* image = nullptr;
+    QPoint origin;
+};
 
 class CLitKeyPicture {
 public:
@@ -35,10 +46,14 @@ public:
     // again whenever it, its font or the key's size changes.
     void SetLegend(const QString& text, const QFont& font, const QRectF& box);
 
+    using Backdrop = KeyBackdrop;
+
     // Draws the bare cap picture `bareCap` lit by a light of colour `lit`,
     // its legend in `ink` (both opaque); the cap's face is `cap` (key
-    // coordinates) with corner `radius`.
-    void Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit, QRgb ink);
+    // coordinates) with corner `radius`. With a backdrop the painter must be
+    // placed so the key's corner falls on `origin` of the backdrop's pixels.
+    void Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit, QRgb ink,
+              const Backdrop& backdrop = {});
 
     // The picture last drawn (tests).
     const QImage& Picture() const { return picture_; }
@@ -59,7 +74,7 @@ private:
         uint16_t length;
         uint32_t kind;
     };
-    void Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius);
+    void Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop);
     void Colour(QRgb lit, QRgb ink);
 
     QImage picture_;
@@ -72,6 +87,8 @@ private:
     qint64 shapeCapKey_ = 0;
     QRectF shapeCap_;
     qreal shapeRadius_ = 0;
+    qint64 shapeBackdropKey_ = 0;  // 0: no backdrop given
+    QPoint shapeBackdropOrigin_;
     bool shapeValid_ = false;
     QRgb colouredLit_ = 0;
     QRgb colouredInk_ = 0;
