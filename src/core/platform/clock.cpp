@@ -3,12 +3,25 @@
 namespace pinecrest {
 
 bool SteadyClock::SleepUntil(std::stop_token stop, TimePoint deadline) {
+    // Everything on the stack: lighting threads sleep here between frames,
+    // and a wait must not allocate (condition_variable_any's stop-token wait
+    // shares a heap-held mutex with its callback).
     std::mutex m;
-    std::condition_variable_any cv;
+    std::condition_variable cv;
+    bool stopped = false;
+    // Runs at once if the stop is already requested; otherwise on the
+    // requesting thread, and its destructor waits for a run under way, so
+    // nothing here is used after this returns.
+    std::stop_callback wake(stop, [&] {
+        std::lock_guard lock(m);
+        stopped = true;
+        cv.notify_one();
+    });
     std::unique_lock lock(m);
-    // wait_until with a stop token returns early (true from the predicate) on stop.
-    cv.wait_until(lock, stop, deadline, [] { return false; });
-    return !stop.stop_requested();
+    while (!stopped && cv.wait_until(lock, deadline) == std::cv_status::no_timeout) {
+        // Woken without a stop (spuriously): wait on.
+    }
+    return !stopped;
 }
 
 SteadyClock& SteadyClock::Instance() {
