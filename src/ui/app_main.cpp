@@ -21,7 +21,7 @@
 #include <vector>
 
 #include <spawn.h>
-#include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,10 +61,11 @@ long ResidentKiB() {
 }
 
 double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    // The process's CPU clock, to the nanosecond (rusage rounds to ticks
+    // on some kernels).
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 void PrintThreadRates(const char* half, const std::vector<pinecrest::ThreadActivity>& before,

@@ -401,6 +401,41 @@ TEST_F(UiTest, DeviceOperationsKeepTheirOrderAndCompleteOnTheUiThreadWhileTheirC
     ASSERT_TRUE(WaitFor([&] { return cancelled; }));
 }
 
+// The link watch and the battery poll run every second or so: they must not
+// flip the device to busy (a busy cursor flashing over the page each time),
+// while the user's exchanges queued with them still do, in one order.
+TEST_F(UiTest, BackgroundExchangesRunInTurnWithoutMarkingTheDeviceBusy) {
+    devices::CUlviraKeyboardDevice device{devices::DeviceEnvironment{}};
+    DeviceOperations operations(device);
+    std::vector<bool> busyChanges;
+    QObject::connect(&operations, &DeviceOperations::BusyChanged, [&](bool busy) { busyChanges.push_back(busy); });
+    operations.Start();
+    QObject context;
+    std::vector<int> order;
+    int completed = 0;
+    auto post = [&](int i, DeviceOperations::Kind kind) {
+        operations.Post(&context, [&order, i](std::stop_token) {
+            order.push_back(i);
+            return 0;
+        }, [&completed](devices::OperationOutcome) { ++completed; }, kind);
+    };
+    post(0, DeviceOperations::Kind::Background);
+    post(1, DeviceOperations::Kind::Background);
+    EXPECT_FALSE(operations.Busy());
+    ASSERT_TRUE(WaitFor([&] { return completed == 2; }));
+    EXPECT_TRUE(busyChanges.empty());
+
+    post(2, DeviceOperations::Kind::Background);
+    post(3, DeviceOperations::Kind::User);
+    post(4, DeviceOperations::Kind::Background);
+    EXPECT_TRUE(operations.Busy());
+    ASSERT_TRUE(WaitFor([&] { return completed == 5; }));
+    EXPECT_FALSE(operations.Busy());
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(busyChanges, (std::vector<bool>{true, false}));
+    operations.Stop();
+}
+
 TEST_F(DeviceListTest, HeadsetEntryIsCreatedOnItsFirstArrival) {
     const int before = List().EntryCount();
     EXPECT_EQ(EntryOfFamily(devices::Family::Headset), nullptr);

@@ -7,6 +7,7 @@
 
 #if defined(__linux__)
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -43,6 +44,14 @@ bool ReadThread(const std::filesystem::path& folder, ThreadActivity& out) {
         }
     }
     out.cpuSeconds = static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    // The thread's own CPU clock counts nanoseconds where stat counts clock
+    // ticks (10 ms): a thread waking a few times a second uses well under a
+    // tick in a measurement. Linux numbers a thread's clock from its id.
+    const clockid_t threadClock = static_cast<clockid_t>((~static_cast<unsigned>(out.id) << 3) | 6u);
+    timespec used{};
+    if (clock_gettime(threadClock, &used) == 0) {
+        out.cpuSeconds = static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+    }
     return true;
 }
 #endif

@@ -245,7 +245,8 @@ void CDeviceList::CloseDevice(Slot& slot) {
     device.CloseInterfaces();
 }
 
-void CDeviceList::PostExchange(int row, std::function<int(CUlviraUSBDevice&)> exchange, std::function<void(int)> done) {
+void CDeviceList::PostExchange(int row, std::function<int(CUlviraUSBDevice&)> exchange, std::function<void(int)> done,
+                               DeviceOperations::Kind kind) {
     Slot* slot = SlotOfFamilyRow(row);
     if (!slot || !slot->operations) return;
     CUlviraUSBDevice* device = slot->device.get();
@@ -253,7 +254,8 @@ void CDeviceList::PostExchange(int row, std::function<int(CUlviraUSBDevice&)> ex
         this, [device, exchange = std::move(exchange)](std::stop_token) { return exchange(*device); },
         [done = std::move(done)](devices::OperationOutcome outcome) {
             if (!outcome.cancelled && done) done(outcome.result);
-        });
+        },
+        kind);
 }
 
 // ---- Exchanges the sessions ask for (each on the device's worker) --------------------
@@ -267,22 +269,28 @@ void CDeviceList::CheckLink(int id) {
 }
 
 void CDeviceList::WatchLink(int id) {
-    PostExchange(id, [](CUlviraUSBDevice& d) { return d.IsReachable() ? 1 : 0; },
-                 [this, id](int reachable) {
-                     sessions_.LinkWatched(id, reachable != 0);
-                     ArmSessionTimer();
-                 });
+    PostExchange(
+        id, [](CUlviraUSBDevice& d) { return d.IsReachable() ? 1 : 0; },
+        [this, id](int reachable) {
+            sessions_.LinkWatched(id, reachable != 0);
+            ArmSessionTimer();
+        },
+        DeviceOperations::Kind::Background);
 }
 
 void CDeviceList::RefreshPower(int id) {
     // The battery arrives through the observer (OnPowerStatus).
-    PostExchange(id, [](CUlviraUSBDevice& d) {
-        d.RefreshPowerStatus();
-        return 0;
-    }, [this, id](int) {
-        sessions_.PowerRefreshed(id);
-        ArmSessionTimer();
-    });
+    PostExchange(
+        id,
+        [](CUlviraUSBDevice& d) {
+            d.RefreshPowerStatus();
+            return 0;
+        },
+        [this, id](int) {
+            sessions_.PowerRefreshed(id);
+            ArmSessionTimer();
+        },
+        DeviceOperations::Kind::Background);
 }
 
 void CDeviceList::ReadOut(int id) {

@@ -24,6 +24,7 @@
 #include "core/devices/common/device_observer.h"
 #include "core/devices/common/usb_device.h"
 #include "core/features/device_list/device_sessions.h"
+#include "ui/device_list/device_operations.h"
 
 class QLabel;
 class QProgressBar;
@@ -263,7 +264,8 @@ private:
     // Posts an exchange for the device of `row`; `done` runs on the UI thread
     // unless the exchange was cancelled (the device went away).
     void PostExchange(int row, std::function<int(devices::CUlviraUSBDevice&)> exchange,
-                      std::function<void(int)> done = {});
+                      std::function<void(int)> done = {},
+                      DeviceOperations::Kind kind = DeviceOperations::Kind::User);
     // The session timer follows the earliest due job.
     void ArmSessionTimer();
     void TellSessionsWhatIsShown();

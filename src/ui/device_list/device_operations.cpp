@@ -68,21 +68,19 @@ void DeviceOperations::Stop(const std::function<void()>& wake) {
     worker.WaitForRunning();
 }
 
-bool DeviceOperations::Post(QObject* context, DeviceOperation operation, DeviceCompletion completion) {
-    const bool wasBusy = Busy();
-    ++pending_;
-    if (!wasBusy) emit BusyChanged(true);
+bool DeviceOperations::Post(QObject* context, DeviceOperation operation, DeviceCompletion completion, Kind kind) {
+    if (kind == Kind::User && ++pending_ == 1) emit BusyChanged(true);
     const uint64_t generation = generation_;
     QPointer<QObject> guard(context);
     // Runs on the worker (or here, when nothing will run) and hands over to
     // the UI thread. `this` outlives its operations (Stop waits for the running one); when `this`
     // goes first, Qt drops the queued call with it.
-    auto finish = [this, generation, guard = std::move(guard),
-                   completion = std::move(completion)](devices::OperationOutcome outcome) mutable {
+    auto finish = [this, generation, guard = std::move(guard), completion = std::move(completion),
+                   kind](devices::OperationOutcome outcome) mutable {
         QMetaObject::invokeMethod(
             this,
-            [this, generation, guard = std::move(guard), completion = std::move(completion), outcome] {
-                Finish(generation, guard, completion, outcome);
+            [this, generation, guard = std::move(guard), completion = std::move(completion), outcome, kind] {
+                Finish(generation, guard, completion, outcome, kind);
             },
             Qt::QueuedConnection);
     };
@@ -97,10 +95,10 @@ bool DeviceOperations::Post(QObject* context, DeviceOperation operation, DeviceC
 }
 
 void DeviceOperations::Finish(uint64_t generation, const QPointer<QObject>& context,
-                              const DeviceCompletion& completion, devices::OperationOutcome outcome) {
+                              const DeviceCompletion& completion, devices::OperationOutcome outcome, Kind kind) {
     if (generation != generation_) outcome = devices::OperationOutcome{0, true};
     if (completion && context) completion(outcome);
-    if (pending_ > 0 && --pending_ == 0) emit BusyChanged(false);
+    if (kind == Kind::User && pending_ > 0 && --pending_ == 0) emit BusyChanged(false);
 }
 
 }  // namespace pinecrest::ui

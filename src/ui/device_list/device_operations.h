@@ -15,6 +15,8 @@
 //   unplugged or closed first, or it has no worker).
 // - While any operation of a device is queued or running, the device counts
 //   as busy: its entry and page show it (DeviceOperations::BusyChanged).
+//   Background polls (the link watch, the battery) are posted as such and
+//   do not: the entry would flash a busy cursor every time one runs.
 // - Unplugging or closing cancels what is queued, wakes the running exchange
 //   by closing the device's interfaces and joins the worker; completions of
 //   that connection that were already on their way report `cancelled`.
@@ -58,7 +60,10 @@ public:
     // The one of a device, or null.
     static DeviceOperations* Of(const devices::CUlviraUSBDevice* device);
 
-    bool Post(QObject* context, DeviceOperation operation, DeviceCompletion completion);
+    // Who the exchange is for: the user (the device shows busy while it is
+    // queued or running) or a periodic poll in the background (it does not).
+    enum class Kind { User, Background };
+    bool Post(QObject* context, DeviceOperation operation, DeviceCompletion completion, Kind kind = Kind::User);
 
     // A connection begins: operations go to the device's worker from now on.
     void Start();
@@ -80,11 +85,11 @@ signals:
 
 private:
     void Finish(uint64_t generation, const QPointer<QObject>& context, const DeviceCompletion& completion,
-                devices::OperationOutcome outcome);
+                devices::OperationOutcome outcome, Kind kind);
 
     devices::CUlviraUSBDevice& device_;
     bool connected_ = false;
-    int pending_ = 0;
+    int pending_ = 0;  // user exchanges queued or running
     uint64_t generation_ = 0;  // advanced by every Stop
 };
 
