@@ -328,5 +328,60 @@ TEST(LitKeyPicture, OverItsBackdropIsOpaqueAndLooksTheSame) {
     }
 }
 
+// Written straight into a frame, a lit key must leave exactly the pixels the
+// baked picture shows, through colour changes, with or without the frame
+// still holding its last pixels, and write nothing outside its rectangle.
+TEST(LitKeyPicture, WrittenIntoAFrameMatchesThePictureDrawn) {
+    const qreal ratio = 2.0;
+    const QSize size(40, 36);
+    const QRectF cap = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
+    const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
+    QPixmap bare((QSizeF(size) * ratio).toSize());
+    bare.setDevicePixelRatio(ratio);
+    bare.fill(Qt::transparent);
+    {
+        QPainter p(&bare);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x20, 0x23, 0x2b));
+        p.drawRoundedRect(cap, radius, radius);
+    }
+    QImage backdrop(QSize(100, 80) * ratio, QImage::Format_RGB32);
+    backdrop.setDevicePixelRatio(ratio);
+    for (int y = 0; y < backdrop.height(); ++y) {
+        for (int x = 0; x < backdrop.width(); ++x) backdrop.setPixel(x, y, qRgb(x % 256, 40, y % 256));
+    }
+    const QPoint keyAt(20, 30);
+    const KeyBackdrop under{&backdrop, keyAt * ratio};
+    QFont font;
+    font.setPixelSize(10);
+    const QRectF legendBox(1.0, 3.0, size.width() - 2.0, size.height() - 6.0);
+    CLitKeyPicture written;
+    CLitKeyPicture drawn;
+    written.SetLegend(QStringLiteral("Tab"), font, legendBox);
+    drawn.SetLegend(QStringLiteral("Tab"), font, legendBox);
+
+    QImage frame = backdrop.copy();
+    struct Step {
+        QRgb lit;
+        bool placed;  // what the frame's owner says
+    };
+    for (const Step& step : {Step{qRgb(255, 0, 0), false}, Step{qRgb(0, 255, 40), true}, Step{qRgb(0, 255, 40), true},
+                             Step{qRgb(9, 9, 200), false}, Step{qRgb(255, 255, 255), true}}) {
+        ASSERT_TRUE(written.DrawInto(frame, under.origin, step.placed, bare, cap, radius, step.lit, qRgb(0, 0, 0), under));
+        QImage expected = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&expected);
+            p.translate(keyAt);
+            drawn.Draw(p, bare, cap, radius, step.lit, qRgb(0, 0, 0), under);
+        }
+        EXPECT_EQ(frame, expected.convertToFormat(QImage::Format_RGB32)) << qRed(step.lit) << "," << qGreen(step.lit);
+    }
+    // Without a backdrop it cannot be opaque: nothing is written.
+    const QImage before = frame;
+    CLitKeyPicture noBackdrop;
+    EXPECT_FALSE(noBackdrop.DrawInto(frame, under.origin, false, bare, cap, radius, qRgb(1, 2, 3), 0, {}));
+    EXPECT_EQ(frame, before);
+}
+
 }  // namespace
 }  // namespace pinecrest::ui::test

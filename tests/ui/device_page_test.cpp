@@ -291,6 +291,26 @@ TEST_F(DevicePageTest, KeyLayerCopiesWhatLiesUnderItAndTheWindowFollows) {
     QApplication::sendEvent(key, &enter);
     ProcessEvents(50);
     EXPECT_NE(shown(key), redFace) << "a hovered key looks different";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(key, &leave);
+    ProcessEvents(50);
+    EXPECT_EQ(shown(key), redFace) << "and the same again once left";
+
+    // A mark drawn over a lit key goes with it (the key's pixels are kept
+    // from frame to frame and only rewritten where its colour changes).
+    auto edge = [&] {
+        const QImage image = page_->screen()->grabWindow(page_->winId()).toImage();
+        const QPoint onRing = key->mapTo(page_.get(), QPoint(1, key->height() / 2));
+        return image.pixelColor(onRing * image.devicePixelRatio());
+    };
+    const QColor unmarked = edge();
+    key->SetKeyUnsetHidden(0);
+    ProcessEvents(50);
+    EXPECT_NE(edge(), unmarked) << "the key being edited shows its ring";
+    key->SetKeyUnsetHidden(1);
+    ProcessEvents(50);
+    EXPECT_EQ(edge(), unmarked) << "no ring left behind";
+    EXPECT_EQ(shown(key), redFace);
 }
 
 TEST_F(DevicePageTest, FunctionPagesFollowTheDriversSelection) {

@@ -201,15 +201,64 @@ void CDeviceKeyButtonUI::UpdateLegend(const QColor& lit, bool washed) {
     }
 }
 
+QRectF CDeviceKeyButtonUI::CapFaceRect() const { return QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5); }
+
+qreal CDeviceKeyButtonUI::CapRadius(const QRectF& cap) { return std::min(cap.width(), cap.height()) * 0.18; }
+
+void CDeviceKeyButtonUI::UpdateCapImage(qreal ratio) {
+    // The bare cap looks the same frame after frame while the lights move:
+    // drawn once into a picture, then only copied.
+    const int state = (hot_ ? 1 : 0) | (isDown() ? 2 : 0) | (flat_ ? 4 : 0);
+    if (capImageState_ == state && capImageSize_ == size() && capImageRatio_ == ratio) return;
+    const QRectF cap = CapFaceRect();
+    const qreal radius = CapRadius(cap);
+    capImageSize_ = size();
+    capImageRatio_ = ratio;
+    capImage_ = QPixmap((QSizeF(size()) * ratio).toSize());
+    capImage_.setDevicePixelRatio(ratio);
+    capImage_.fill(Qt::transparent);
+    QPainter c(&capImage_);
+    c.setRenderHint(QPainter::Antialiasing);
+    // "flat" keys lie over a part of the picture that shows through.
+    const bool flat = flat_;
+    QColor face(0x20, 0x23, 0x2b);
+    if (hot_ || isDown()) face = QColor(0x2a, 0x2f, 0x3a);
+    if (flat) face.setAlpha(hot_ || isDown() ? 150 : 40);
+    c.setPen(flat && !hot_ ? QPen(QColor(0x34, 0x39, 0x45, 90), 1.0) : QPen(QColor(0x34, 0x39, 0x45), 1.0));
+    c.setBrush(face);
+    c.drawRoundedRect(cap, radius, radius);
+    capImageState_ = state;
+}
+
+bool CDeviceKeyButtonUI::DrawsLitPicture() const {
+    const bool isLight = !legendProperty_.isValid() && text().isEmpty();
+    return !isLight && lightOn_ && lightImage_.isEmpty();
+}
+
+bool CDeviceKeyButtonUI::HasMarks() const {
+    return keyUnsetHidden_ == 0 || keySetHidden_ == 0 || hasFocus() || areaSelected_ != 0;
+}
+
+bool CDeviceKeyButtonUI::DrawLitInto(QImage& frame, QPoint origin, bool placed, qreal ratio,
+                                     const KeyBackdrop& backdrop) {
+    if (!DrawsLitPicture()) return false;
+    const QRectF cap = CapFaceRect();
+    const QColor lit = LitColour(lightColour_, lightBrightness_);
+    UpdateLegend(lit, true);
+    UpdateCapImage(ratio);
+    return litPicture_.DrawInto(frame, origin, placed, capImage_, cap, CapRadius(cap), lit.rgb(), ink_.rgb(),
+                                backdrop);
+}
+
 void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio, const CLitKeyPicture::Backdrop& backdrop) {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF cap = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
+    const QRectF cap = CapFaceRect();
+    const qreal radius = CapRadius(cap);
     const bool isLight = !legendProperty_.isValid() && text().isEmpty();
     const QColor lit = LitColour(lightColour_, lightBrightness_);
 
     // A lit cap, its light and its legend are one picture (CLitKeyPicture).
-    const bool washed = !isLight && lightOn_ && lightImage_.isEmpty();
+    const bool washed = DrawsLitPicture();
     if (!isLight) UpdateLegend(lit, washed);
 
     // Status image: the keycap (or, for a light, a dim strip).
@@ -218,29 +267,9 @@ void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio, const CLitKeyPictu
         p.setBrush(QColor(0x1a, 0x1d, 0x24));
         p.drawRoundedRect(cap, radius, radius);
     } else {
-        // The bare cap looks the same frame after frame while the lights
-        // move: drawn once into a picture, then only copied.
-        const int state = (hot_ ? 1 : 0) | (isDown() ? 2 : 0) | (flat_ ? 4 : 0);
         const qreal ratio =
             knownRatio > 0 ? knownRatio : std::max<qreal>(1.0, p.device() ? p.device()->devicePixelRatioF() : 1.0);
-        if (capImageState_ != state || capImageSize_ != size() || capImageRatio_ != ratio) {
-            capImageSize_ = size();
-            capImageRatio_ = ratio;
-            capImage_ = QPixmap((QSizeF(size()) * ratio).toSize());
-            capImage_.setDevicePixelRatio(ratio);
-            capImage_.fill(Qt::transparent);
-            QPainter c(&capImage_);
-            c.setRenderHint(QPainter::Antialiasing);
-            // "flat" keys lie over a part of the picture that shows through.
-            const bool flat = flat_;
-            QColor face(0x20, 0x23, 0x2b);
-            if (hot_ || isDown()) face = QColor(0x2a, 0x2f, 0x3a);
-            if (flat) face.setAlpha(hot_ || isDown() ? 150 : 40);
-            c.setPen(flat && !hot_ ? QPen(QColor(0x34, 0x39, 0x45, 90), 1.0) : QPen(QColor(0x34, 0x39, 0x45), 1.0));
-            c.setBrush(face);
-            c.drawRoundedRect(cap, radius, radius);
-            capImageState_ = state;
-        }
+        UpdateCapImage(ratio);
         if (washed) {
             // A faint wash over the cap, an under-glow round it and a lit legend.
             litPicture_.Draw(p, capImage_, cap, radius, lit.rgb(), ink_.rgb(), backdrop);
@@ -271,7 +300,14 @@ void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio, const CLitKeyPictu
         p.setPen(ink_);
         p.drawText(legendBox_, Qt::AlignCenter, legendShown_);
     }
+    PaintMarks(p);
+}
 
+void CDeviceKeyButtonUI::PaintMarks(QPainter& p) {
+    if (!HasMarks()) return;
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cap = CapFaceRect();
+    const qreal radius = CapRadius(cap);
     // 2. Key being edited.
     if (keyUnsetHidden_ == 0) {
         if (!keyUnsetImage_.isEmpty()) {

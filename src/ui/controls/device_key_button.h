@@ -78,6 +78,19 @@ public:
     // `backdrop`: what lies under the key, when the caller knows it (a lit
     // cap is then drawn opaque, a copy rather than a blend).
     void Paint(QPainter& painter, qreal ratio = 0, const CLitKeyPicture::Backdrop& backdrop = {});
+    // The lit key (cap, light, legend) written straight into `frame`, an
+    // opaque image whose pixels under the key are `backdrop`, with the key's
+    // corner at `origin` (frame pixels). `placed`: the frame still holds what
+    // this key last wrote there, so only what changed is written. False, with
+    // nothing written, when the key is not lit or cannot be opaque there:
+    // paint it with Paint instead.
+    bool DrawLitInto(QImage& frame, QPoint origin, bool placed, qreal ratio, const KeyBackdrop& backdrop);
+    // The marks drawn over the key: being edited, another function, focus,
+    // inside the selection rectangle (part of Paint).
+    bool HasMarks() const;
+    // Whether Paint draws the key as one lit picture over its whole rectangle.
+    bool DrawsLitPicture() const;
+    void PaintMarks(QPainter& painter);
     void SetPaintedByPicture(bool byPicture) { paintedByPicture_ = byPicture; }
     bool PaintedByPicture() const { return paintedByPicture_; }
 
@@ -92,6 +105,10 @@ protected:
 
 private:
     void DrawImage(QPainter& painter, const QString& file) const;
+    QRectF CapFaceRect() const;
+    static qreal CapRadius(const QRectF& cap);
+    // Draws the bare cap picture again when the state, size or ratio changed.
+    void UpdateCapImage(qreal ratio);
     // Fits the legend to the key when the legend, the font or the size
     // changed, and picks its ink for the light `lit`.
     void UpdateLegend(const QColor& lit, bool washed);

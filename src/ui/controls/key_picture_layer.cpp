@@ -1,5 +1,8 @@
 #include "ui/controls/key_picture_layer.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,7 +27,14 @@ void CKeyPictureLayerUI::SetKeys(const QList<CDeviceKeyButtonUI*>& keys) {
         key->SetPaintedByPicture(true);
         keys_.append(key);
     }
+    ResetFrame();
     update();
+}
+
+void CKeyPictureLayerUI::ResetFrame() {
+    // Deep: the frame is written in place, the copy under it never.
+    frame_ = background_.isNull() ? QImage() : background_.copy();
+    keyStates_.assign(static_cast<size_t>(keys_.size()), KeyFrameState{});
 }
 
 QPoint CKeyPictureLayerUI::PlaceInWindow() const { return mapTo(window(), QPoint(0, 0)); }
@@ -32,6 +42,7 @@ QPoint CKeyPictureLayerUI::PlaceInWindow() const { return mapTo(window(), QPoint
 void CKeyPictureLayerUI::InvalidateBackground() {
     if (!background_.isNull()) {
         background_ = QImage();
+        ResetFrame();
         // See-through until the new copy is there: what lies under paints.
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         update();
@@ -58,6 +69,7 @@ void CKeyPictureLayerUI::CaptureBackground() {
     capturing_ = false;
     background_ = copy;
     backgroundPlace_ = place;
+    ResetFrame();
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     update();
 }
@@ -67,31 +79,88 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
     ++paints_;
     QWidget* picture = parentWidget();
     if (!picture) return;
-    QPainter painter(this);
-    if (!background_.isNull()) {
-        painter.drawImage(QPoint(0, 0), background_);
-        // Moved with the page (the window was resized): the copy may no
-        // longer match what is under it.
-        if (PlaceInWindow() != backgroundPlace_) InvalidateBackground();
-    }
     const QRegion& dirty = event->region();
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
-    for (const auto& key : keys_) {
-        if (!key || !key->isVisibleTo(picture)) continue;
+    if (frame_.isNull()) {
+        // No copy yet: the keys over what lies under the layer.
+        QPainter painter(this);
+        for (const auto& key : keys_) {
+            if (!key || !key->isVisibleTo(picture)) continue;
+            const QRect area(key->mapTo(picture, QPoint(0, 0)) - pos(), key->size());
+            if (!dirty.intersects(area)) continue;
+            // A key draws inside its own rectangle (its legend is elided to
+            // fit), so no clip is set per key.
+            painter.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+            key->Paint(painter, ratio);
+        }
+        return;
+    }
+    PaintFrame(dirty, picture, ratio);
+    QPainter painter(this);
+    for (const QRect& part : dirty) {
+        painter.drawImage(part, frame_, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    }
+    // Moved with the page (the window was resized): the copy may no longer
+    // match what is under it.
+    if (PlaceInWindow() != backgroundPlace_) InvalidateBackground();
+}
+
+QRect CKeyPictureLayerUI::FramePixels(const QRect& area, qreal ratio) const {
+    return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() & frame_.rect();
+}
+
+void CKeyPictureLayerUI::RestoreBackground(const QRect& pixels) {
+    const qsizetype stride = frame_.bytesPerLine() / 4;
+    auto* to = reinterpret_cast<QRgb*>(frame_.bits());
+    const auto* from = reinterpret_cast<const QRgb*>(background_.constBits());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        std::copy_n(from + y * stride + pixels.left(), pixels.width(), to + y * stride + pixels.left());
+    }
+}
+
+void CKeyPictureLayerUI::PaintFrame(const QRegion& dirty, QWidget* picture, qreal ratio) {
+    // Lit keys are written straight into the frame, and only where their
+    // colours changed; the rest are painted into it over the copy.
+    std::optional<QPainter> painter;
+    auto framePainter = [&]() -> QPainter& {
+        if (!painter) painter.emplace(&frame_);
+        return *painter;
+    };
+    for (qsizetype i = 0; i < keys_.size(); ++i) {
+        CDeviceKeyButtonUI* key = keys_[i].data();
+        KeyFrameState& state = keyStates_[static_cast<size_t>(i)];
+        if (!key || !key->isVisibleTo(picture)) {
+            // Gone or hidden: what it drew goes.
+            if (!state.drawn.isEmpty()) RestoreBackground(FramePixels(state.drawn, ratio));
+            state = {};
+            continue;
+        }
         const QRect area(key->mapTo(picture, QPoint(0, 0)) - pos(), key->size());
         if (!dirty.intersects(area)) continue;
-        // A key draws inside its own rectangle (its legend is elided to fit),
-        // so no clip is set per key: a hundred clip changes cost more than
-        // the keys.
-        painter.setTransform(QTransform::fromTranslate(area.left(), area.top()));
-        // The key's corner on a whole pixel of the copy: it is the key's backdrop.
-        CLitKeyPicture::Backdrop backdrop;
-        const QPointF corner = QPointF(area.topLeft()) * ratio;
-        if (!background_.isNull() && corner == QPointF(corner.toPoint())) {
-            backdrop.image = &background_;
-            backdrop.origin = corner.toPoint();
+        if (state.drawn != area) {
+            if (!state.drawn.isEmpty()) RestoreBackground(FramePixels(state.drawn, ratio));
+            state = {};
         }
-        key->Paint(painter, ratio, backdrop);
+        state.drawn = area;
+        // The key's corner on a whole pixel of the copy: it is the key's backdrop.
+        const QPointF corner = QPointF(area.topLeft()) * ratio;
+        bool lit = false;
+        if (corner == QPointF(corner.toPoint())) {
+            const KeyBackdrop backdrop{&background_, corner.toPoint()};
+            lit = key->DrawLitInto(frame_, backdrop.origin, state.litPlaced, ratio, backdrop);
+        }
+        state.litPlaced = lit;
+        if (!lit) {
+            RestoreBackground(FramePixels(area, ratio));
+            QPainter& p = framePainter();
+            p.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+            key->Paint(p, ratio);
+        } else if (key->HasMarks()) {
+            QPainter& p = framePainter();
+            p.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+            key->PaintMarks(p);
+            state.litPlaced = false;  // the marks lie over the lit pixels
+        }
     }
 }
 
@@ -114,6 +183,7 @@ void CKeyPictureLayerUI::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Hidden pages keep no copy: it is taken again when shown.
     background_ = QImage();
+    ResetFrame();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 

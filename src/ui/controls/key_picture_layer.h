@@ -11,8 +11,12 @@
 // page and the picture under it. Repaints go to the layer itself: an update
 // of the panel it covers paints nothing. The copy is taken again whenever the layer
 // moves, changes size, is shown or the style changes; until it is there the
-// layer is see-through and everything under it paints as usual. Lit keys are
-// given the copy as their backdrop, so they too are drawn opaque.
+// layer is see-through and everything under it paints as usual.
+//
+// Over the copy the layer keeps a frame: the copy with the keys on it. A lit
+// key writes its pixels straight into the frame (only those a new colour
+// changes); other keys and the marks over keys are painted into it; the
+// dirty part of the frame is then shown in one copy.
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -51,9 +55,23 @@ private:
     void CaptureBackground();
     QPoint PlaceInWindow() const;
 
+    // What a key last left in the frame.
+    struct KeyFrameState {
+        QRect drawn;             // layer coordinates; empty: nothing
+        bool litPlaced = false;  // its lit picture, untouched since
+    };
+    void ResetFrame();
+    void PaintFrame(const QRegion& dirty, QWidget* picture, qreal ratio);
+    QRect FramePixels(const QRect& area, qreal ratio) const;
+    void RestoreBackground(const QRect& pixels);
+
     QList<QPointer<CDeviceKeyButtonUI>> keys_;
+    std::vector<KeyFrameState> keyStates_;  // one per key, in keys_'s order
     quint64 paints_ = 0;
     QImage background_;  // opaque, at the layer's pixel ratio
+    // The copy with the keys on it, kept from frame to frame: a frame
+    // writes only the keys that changed into it, then shows what is dirty.
+    QImage frame_;
     QPoint backgroundPlace_;   // where in the window the copy was taken
     bool capturing_ = false;   // the copy is being taken: paint nothing
     bool capturePending_ = false;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QPainter>
 
 namespace pinecrest::ui {
@@ -17,6 +21,17 @@ inline uint32_t Scale(uint32_t pixel, uint32_t a) {
     return alphaGreen | redBlue;
 }
 
+// Stores `colour` into `count` pixels. Most of a lit key is long runs of one
+// colour written every frame: four pixels a store where the CPU has SSE2
+// (every x86-64), one at a time elsewhere.
+inline void FillPixels(QRgb* to, int count, QRgb colour) {
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; count >= 4; count -= 4, to += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to), four);
+#endif
+    for (; count > 0; --count) *to++ = colour;
+}
+
 }  // namespace
 
 void CLitKeyPicture::SetLegend(const QString& text, const QFont& font, const QRectF& box) {
@@ -26,16 +41,51 @@ void CLitKeyPicture::SetLegend(const QString& text, const QFont& font, const QRe
     shapeValid_ = false;
 }
 
+bool CLitKeyPicture::Prepare(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop) {
+    const qint64 backdropKey = backdrop.image ? backdrop.image->cacheKey() : 0;
+    if (shapeValid_ && bareCap.cacheKey() == shapeCapKey_ && cap == shapeCap_ && radius == shapeRadius_ &&
+        backdropKey == shapeBackdropKey_ && (backdropKey == 0 || backdrop.origin == shapeBackdropOrigin_)) {
+        return false;
+    }
+    Rasterise(bareCap, cap, radius, backdrop);
+    return true;
+}
+
 void CLitKeyPicture::Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit,
                           QRgb ink, const Backdrop& backdrop) {
     if (bareCap.isNull()) return;
-    const qint64 backdropKey = backdrop.image ? backdrop.image->cacheKey() : 0;
-    if (!shapeValid_ || bareCap.cacheKey() != shapeCapKey_ || cap != shapeCap_ || radius != shapeRadius_ ||
-        backdropKey != shapeBackdropKey_ || (backdropKey != 0 && backdrop.origin != shapeBackdropOrigin_)) {
-        Rasterise(bareCap, cap, radius, backdrop);
+    Prepare(bareCap, cap, radius, backdrop);
+    if (Colour(lit, ink) || !pictureColoured_) {
+        // bits() detaches only if the picture is shared: the painter's copy
+        // is released once the frame is drawn, so this writes in place.
+        WriteRuns(reinterpret_cast<QRgb*>(picture_.bits()), picture_.bytesPerLine() / 4);
+        pictureColoured_ = true;
     }
-    if (!colourValid_ || lit != colouredLit_ || ink != colouredInk_) Colour(lit, ink);
     painter.drawImage(QPointF(0, 0), picture_);
+}
+
+bool CLitKeyPicture::DrawInto(QImage& frame, QPoint origin, bool placed, const QPixmap& bareCap, const QRectF& cap,
+                              qreal radius, QRgb lit, QRgb ink, const Backdrop& backdrop) {
+    if (bareCap.isNull() || frame.format() != QImage::Format_RGB32) return false;
+    const QRect area(origin, bareCap.size());
+    if (!frame.rect().contains(area)) return false;
+    if (Prepare(bareCap, cap, radius, backdrop)) placed = false;
+    if (!opaque_) return false;
+    const bool recoloured = Colour(lit, ink);
+    if (recoloured) pictureColoured_ = false;  // the picture's own runs are behind now
+    if (placed && !recoloured) return true;    // the frame shows this already
+    // bits() of the frame: its owner keeps it unshared, so this is in place.
+    const qsizetype stride = frame.bytesPerLine() / 4;
+    QRgb* corner = reinterpret_cast<QRgb*>(frame.bits()) + origin.y() * stride + origin.x();
+    if (!placed) {
+        // The pixels no colour changes (the cap's border over the backdrop).
+        for (int y = 0; y < picture_.height(); ++y) {
+            std::copy_n(reinterpret_cast<const QRgb*>(picture_.constScanLine(y)), picture_.width(),
+                        corner + y * stride);
+        }
+    }
+    WriteRuns(corner, stride);
+    return true;
 }
 
 void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop) {
@@ -46,6 +96,8 @@ void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal 
     shapeBackdropOrigin_ = backdrop.origin;
     shapeValid_ = true;
     colourValid_ = false;
+    pictureColoured_ = false;
+    opaque_ = false;
     const qreal ratio = bareCap.devicePixelRatio();
     QImage under = bareCap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // The cap over what lies under it: every pixel opaque from here on.
@@ -61,6 +113,7 @@ void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal 
         }
         under = base;
         under.setDevicePixelRatio(ratio);
+        opaque_ = true;
     }
 
     // The light and the legend in white: their alpha is their coverage.
@@ -120,13 +173,13 @@ void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal 
                    end - x < UINT16_MAX) {
                 ++end;
             }
-            const uint32_t offset = static_cast<uint32_t>(y * width + x);
             if (a == 0 && g == 0) {
-                std::fill_n(pixels + offset, end - x, bare[x]);
+                std::fill_n(pixels + y * width + x, end - x, bare[x]);
             } else {
                 const size_t kind = kindOf(Scale(bare[x], static_cast<uint32_t>(255 - a)), static_cast<uint8_t>(a),
                                            static_cast<uint8_t>(g));
-                runs_.push_back({offset, static_cast<uint16_t>(end - x), static_cast<uint32_t>(kind)});
+                runs_.push_back({static_cast<uint16_t>(y), static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
+                                 static_cast<uint32_t>(kind)});
             }
             x = end;
         }
@@ -134,13 +187,11 @@ void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal 
     kindColours_.assign(kinds_.size(), 0);
 }
 
-void CLitKeyPicture::Colour(QRgb lit, QRgb ink) {
+bool CLitKeyPicture::Colour(QRgb lit, QRgb ink) {
+    if (colourValid_ && lit == colouredLit_ && ink == colouredInk_) return false;
     colouredLit_ = lit;
     colouredInk_ = ink;
     colourValid_ = true;
-    // bits() detaches only if the picture is shared: the painter's copy is
-    // released once the frame is drawn, so this writes in place.
-    auto* pixels = reinterpret_cast<QRgb*>(picture_.bits());
     const uint32_t opaqueLit = lit | 0xFF000000u;
     const uint32_t opaqueInk = ink | 0xFF000000u;
     for (size_t k = 0; k < kinds_.size(); ++k) {
@@ -150,7 +201,13 @@ void CLitKeyPicture::Colour(QRgb lit, QRgb ink) {
         if (kind.legend != 0) value = Scale(opaqueInk, kind.legend) + Scale(value, 255u - kind.legend);
         kindColours_[k] = value;
     }
-    for (const Run& run : runs_) std::fill_n(pixels + run.offset, run.length, kindColours_[run.kind]);
+    return true;
+}
+
+void CLitKeyPicture::WriteRuns(QRgb* origin, qsizetype stride) const {
+    for (const Run& run : runs_) {
+        FillPixels(origin + run.row * stride + run.column, run.length, kindColours_[run.kind]);
+    }
 }
 
 }  // namespace pinecrest::ui

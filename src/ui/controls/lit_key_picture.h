@@ -55,6 +55,16 @@ public:
     void Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit, QRgb ink,
               const Backdrop& backdrop = {});
 
+    // The same lit key written straight into `frame` (an opaque image in
+    // RGB32 whose pixels under the key are the backdrop's) with the key's
+    // corner at `origin`: no picture is drawn, only the pixels a colour
+    // changes are stored, and those only when it changed. `placed`: the
+    // frame still holds what this picture last wrote there; when false the
+    // whole picture is written. False, with nothing written, when the key
+    // cannot be opaque there (no backdrop, or it reaches past the frame).
+    bool DrawInto(QImage& frame, QPoint origin, bool placed, const QPixmap& bareCap, const QRectF& cap, qreal radius,
+                  QRgb lit, QRgb ink, const Backdrop& backdrop);
+
     // The picture last drawn (tests).
     const QImage& Picture() const { return picture_; }
 
@@ -70,12 +80,21 @@ private:
     };
     // Pixels in a row of one kind.
     struct Run {
-        uint32_t offset;  // first pixel, counted from the picture's start
+        uint16_t row;
+        uint16_t column;  // of the first pixel
         uint16_t length;
         uint32_t kind;
     };
+    // Rasterises again when the shape, the cap or the backdrop changed;
+    // true when it did.
+    bool Prepare(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop);
     void Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop);
-    void Colour(QRgb lit, QRgb ink);
+    // Works out each kind's colour for a new light and ink; false when they
+    // are the ones already worked out.
+    bool Colour(QRgb lit, QRgb ink);
+    // Stores the kinds' colours along the runs of a picture whose top left
+    // pixel is `origin` and whose rows are `stride` pixels apart.
+    void WriteRuns(QRgb* origin, qsizetype stride) const;
 
     QImage picture_;
     std::vector<Kind> kinds_;
@@ -90,9 +109,11 @@ private:
     qint64 shapeBackdropKey_ = 0;  // 0: no backdrop given
     QPoint shapeBackdropOrigin_;
     bool shapeValid_ = false;
+    bool opaque_ = false;  // rasterised over a backdrop
     QRgb colouredLit_ = 0;
     QRgb colouredInk_ = 0;
     bool colourValid_ = false;
+    bool pictureColoured_ = false;  // picture_'s runs hold the current colours
 };
 
 }  // namespace pinecrest::ui
