@@ -367,7 +367,7 @@ TEST(LitKeyPicture, WrittenIntoAFrameMatchesThePictureDrawn) {
     };
     for (const Step& step : {Step{qRgb(255, 0, 0), false}, Step{qRgb(0, 255, 40), true}, Step{qRgb(0, 255, 40), true},
                              Step{qRgb(9, 9, 200), false}, Step{qRgb(255, 255, 255), true}}) {
-        ASSERT_TRUE(written.DrawInto(frame, under.origin, step.placed, bare, cap, radius, step.lit, qRgb(0, 0, 0), under));
+        ASSERT_TRUE(written.DrawInto(FramePixels::Of(frame), under.origin, step.placed, bare, cap, radius, step.lit, qRgb(0, 0, 0), under));
         QImage expected = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         {
             QPainter p(&expected);
@@ -379,7 +379,7 @@ TEST(LitKeyPicture, WrittenIntoAFrameMatchesThePictureDrawn) {
     // Without a backdrop it cannot be opaque: nothing is written.
     const QImage before = frame;
     CLitKeyPicture noBackdrop;
-    EXPECT_FALSE(noBackdrop.DrawInto(frame, under.origin, false, bare, cap, radius, qRgb(1, 2, 3), 0, {}));
+    EXPECT_FALSE(noBackdrop.DrawInto(FramePixels::Of(frame), under.origin, false, bare, cap, radius, qRgb(1, 2, 3), 0, {}));
     EXPECT_EQ(frame, before);
 }
 

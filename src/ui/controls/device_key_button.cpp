@@ -239,7 +239,7 @@ bool CDeviceKeyButtonUI::HasMarks() const {
     return keyUnsetHidden_ == 0 || keySetHidden_ == 0 || hasFocus() || areaSelected_ != 0;
 }
 
-bool CDeviceKeyButtonUI::DrawLitInto(QImage& frame, QPoint origin, bool placed, qreal ratio,
+bool CDeviceKeyButtonUI::DrawLitInto(const FramePixels& frame, QPoint origin, bool placed, qreal ratio,
                                      const KeyBackdrop& backdrop) {
     if (!DrawsLitPicture()) return false;
     const QRectF cap = CapFaceRect();

@@ -84,7 +84,7 @@ public:
     // this key last wrote there, so only what changed is written. False, with
     // nothing written, when the key is not lit or cannot be opaque there:
     // paint it with Paint instead.
-    bool DrawLitInto(QImage& frame, QPoint origin, bool placed, qreal ratio, const KeyBackdrop& backdrop);
+    bool DrawLitInto(const FramePixels& frame, QPoint origin, bool placed, qreal ratio, const KeyBackdrop& backdrop);
     // The marks drawn over the key: being edited, another function, focus,
     // inside the selection rectangle (part of Paint).
     bool HasMarks() const;

@@ -1,6 +1,7 @@
 #include "ui/controls/key_picture_layer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <QEvent>
@@ -32,8 +33,10 @@ void CKeyPictureLayerUI::SetKeys(const QList<CDeviceKeyButtonUI*>& keys) {
 }
 
 void CKeyPictureLayerUI::ResetFrame() {
-    // Deep: the frame is written in place, the copy under it never.
-    frame_ = background_.isNull() ? QImage() : background_.copy();
+    // Kept only where every key starts on a whole pixel (a whole pixel
+    // ratio). Deep: the frame is written in place, the copy under it never.
+    const qreal ratio = background_.devicePixelRatio();
+    frame_ = background_.isNull() || ratio != std::floor(ratio) ? QImage() : background_.copy();
     keyStates_.assign(static_cast<size_t>(keys_.size()), KeyFrameState{});
 }
 
@@ -82,8 +85,10 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
     const QRegion& dirty = event->region();
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
     if (frame_.isNull()) {
-        // No copy yet: the keys over what lies under the layer.
+        // No copy yet (see-through), or a screen whose ratio puts keys
+        // between pixels: the copy, if any, then each key painted over it.
         QPainter painter(this);
+        if (!background_.isNull()) painter.drawImage(QPoint(0, 0), background_);
         for (const auto& key : keys_) {
             if (!key || !key->isVisibleTo(picture)) continue;
             const QRect area(key->mapTo(picture, QPoint(0, 0)) - pos(), key->size());
@@ -93,6 +98,7 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
             painter.setTransform(QTransform::fromTranslate(area.left(), area.top()));
             key->Paint(painter, ratio);
         }
+        if (!background_.isNull() && PlaceInWindow() != backgroundPlace_) InvalidateBackground();
         return;
     }
     PaintFrame(dirty, picture, ratio);
@@ -105,13 +111,13 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
     if (PlaceInWindow() != backgroundPlace_) InvalidateBackground();
 }
 
-QRect CKeyPictureLayerUI::FramePixels(const QRect& area, qreal ratio) const {
+QRect CKeyPictureLayerUI::PixelsOf(const QRect& area, qreal ratio) const {
     return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() & frame_.rect();
 }
 
-void CKeyPictureLayerUI::RestoreBackground(const QRect& pixels) {
-    const qsizetype stride = frame_.bytesPerLine() / 4;
-    auto* to = reinterpret_cast<QRgb*>(frame_.bits());
+void CKeyPictureLayerUI::RestoreBackground(const FramePixels& frame, const QRect& pixels) {
+    const qsizetype stride = frame.stride;
+    QRgb* to = frame.pixels;
     const auto* from = reinterpret_cast<const QRgb*>(background_.constBits());
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         std::copy_n(from + y * stride + pixels.left(), pixels.width(), to + y * stride + pixels.left());
@@ -120,7 +126,9 @@ void CKeyPictureLayerUI::RestoreBackground(const QRect& pixels) {
 
 void CKeyPictureLayerUI::PaintFrame(const QRegion& dirty, QWidget* picture, qreal ratio) {
     // Lit keys are written straight into the frame, and only where their
-    // colours changed; the rest are painted into it over the copy.
+    // colours changed; the rest are painted into it over the copy. The pixels
+    // are taken before any painter opens on the frame.
+    const FramePixels frame = FramePixels::Of(frame_);
     std::optional<QPainter> painter;
     auto framePainter = [&]() -> QPainter& {
         if (!painter) painter.emplace(&frame_);
@@ -131,14 +139,14 @@ void CKeyPictureLayerUI::PaintFrame(const QRegion& dirty, QWidget* picture, qrea
         KeyFrameState& state = keyStates_[static_cast<size_t>(i)];
         if (!key || !key->isVisibleTo(picture)) {
             // Gone or hidden: what it drew goes.
-            if (!state.drawn.isEmpty()) RestoreBackground(FramePixels(state.drawn, ratio));
+            if (!state.drawn.isEmpty()) RestoreBackground(frame, PixelsOf(state.drawn, ratio));
             state = {};
             continue;
         }
         const QRect area(key->mapTo(picture, QPoint(0, 0)) - pos(), key->size());
         if (!dirty.intersects(area)) continue;
         if (state.drawn != area) {
-            if (!state.drawn.isEmpty()) RestoreBackground(FramePixels(state.drawn, ratio));
+            if (!state.drawn.isEmpty()) RestoreBackground(frame, PixelsOf(state.drawn, ratio));
             state = {};
         }
         state.drawn = area;
@@ -147,11 +155,11 @@ void CKeyPictureLayerUI::PaintFrame(const QRegion& dirty, QWidget* picture, qrea
         bool lit = false;
         if (corner == QPointF(corner.toPoint())) {
             const KeyBackdrop backdrop{&background_, corner.toPoint()};
-            lit = key->DrawLitInto(frame_, backdrop.origin, state.litPlaced, ratio, backdrop);
+            lit = key->DrawLitInto(frame, backdrop.origin, state.litPlaced, ratio, backdrop);
         }
         state.litPlaced = lit;
         if (!lit) {
-            RestoreBackground(FramePixels(area, ratio));
+            RestoreBackground(frame, PixelsOf(area, ratio));
             QPainter& p = framePainter();
             p.setTransform(QTransform::fromTranslate(area.left(), area.top()));
             key->Paint(p, ratio);

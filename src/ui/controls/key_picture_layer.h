@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/controls/lit_key_picture.h"
+
 namespace pinecrest::ui {
 
 class CDeviceKeyButtonUI;
@@ -62,8 +64,9 @@ private:
     };
     void ResetFrame();
     void PaintFrame(const QRegion& dirty, QWidget* picture, qreal ratio);
-    QRect FramePixels(const QRect& area, qreal ratio) const;
-    void RestoreBackground(const QRect& pixels);
+    // The frame's pixels under `area` (layer coordinates).
+    QRect PixelsOf(const QRect& area, qreal ratio) const;
+    void RestoreBackground(const FramePixels& frame, const QRect& pixels);
 
     QList<QPointer<CDeviceKeyButtonUI>> keys_;
     std::vector<KeyFrameState> keyStates_;  // one per key, in keys_'s order

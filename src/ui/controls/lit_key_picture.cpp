@@ -64,19 +64,18 @@ void CLitKeyPicture::Draw(QPainter& painter, const QPixmap& bareCap, const QRect
     painter.drawImage(QPointF(0, 0), picture_);
 }
 
-bool CLitKeyPicture::DrawInto(QImage& frame, QPoint origin, bool placed, const QPixmap& bareCap, const QRectF& cap,
+bool CLitKeyPicture::DrawInto(const FramePixels& frame, QPoint origin, bool placed, const QPixmap& bareCap, const QRectF& cap,
                               qreal radius, QRgb lit, QRgb ink, const Backdrop& backdrop) {
-    if (bareCap.isNull() || frame.format() != QImage::Format_RGB32) return false;
+    if (bareCap.isNull() || !frame.pixels) return false;
     const QRect area(origin, bareCap.size());
-    if (!frame.rect().contains(area)) return false;
+    if (!QRect(QPoint(0, 0), frame.size).contains(area)) return false;
     if (Prepare(bareCap, cap, radius, backdrop)) placed = false;
     if (!opaque_) return false;
     const bool recoloured = Colour(lit, ink);
     if (recoloured) pictureColoured_ = false;  // the picture's own runs are behind now
     if (placed && !recoloured) return true;    // the frame shows this already
-    // bits() of the frame: its owner keeps it unshared, so this is in place.
-    const qsizetype stride = frame.bytesPerLine() / 4;
-    QRgb* corner = reinterpret_cast<QRgb*>(frame.bits()) + origin.y() * stride + origin.x();
+    const qsizetype stride = frame.stride;
+    QRgb* corner = frame.pixels + origin.y() * stride + origin.x();
     if (!placed) {
         // The pixels no colour changes (the cap's border over the backdrop).
         for (int y = 0; y < picture_.height(); ++y) {

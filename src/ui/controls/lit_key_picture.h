@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 class QPainter;
@@ -33,6 +34,20 @@ namespace pinecrest::ui {
 struct KeyBackdrop {
     const QImage* image = nullptr;
     QPoint origin;
+};
+
+// Pixels of an opaque frame (RGB32) written in place: taken from the frame's
+// bits() once per paint, so a painter open on the same frame meanwhile never
+// makes the image detach from under one or the other.
+struct FramePixels {
+    QRgb* pixels = nullptr;
+    qsizetype stride = 0;  // pixels from one row to the next
+    QSize size;
+
+    static FramePixels Of(QImage& frame) {
+        if (frame.format() != QImage::Format_RGB32) return {};
+        return {reinterpret_cast<QRgb*>(frame.bits()), frame.bytesPerLine() / 4, frame.size()};
+    }
 };
 
 class CLitKeyPicture {
@@ -62,7 +77,7 @@ public:
     // frame still holds what this picture last wrote there; when false the
     // whole picture is written. False, with nothing written, when the key
     // cannot be opaque there (no backdrop, or it reaches past the frame).
-    bool DrawInto(QImage& frame, QPoint origin, bool placed, const QPixmap& bareCap, const QRectF& cap, qreal radius,
+    bool DrawInto(const FramePixels& frame, QPoint origin, bool placed, const QPixmap& bareCap, const QRectF& cap, qreal radius,
                   QRgb lit, QRgb ink, const Backdrop& backdrop);
 
     // The picture last drawn (tests).
