@@ -244,19 +244,33 @@ TEST(LitKeyPicture, LooksLikeTheLightDrawnDirectly) {
                 p.setPen(ink);
                 p.drawText(legendBox, Qt::AlignCenter, legend);
             }
-            int worst = 0;
-            for (int y = 0; y < direct.height(); ++y) {
-                for (int x = 0; x < direct.width(); ++x) {
-                    const QRgb a = drawn.pixel(x, y);
-                    const QRgb b = direct.pixel(x, y);
-                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                }
-            }
-            EXPECT_LE(worst, 3) << c.size.width() << "x" << c.size.height() << " @" << c.ratio << " "
+            EXPECT_LE(LargestChannelDifference(drawn, direct, true), 3) << c.size.width() << "x" << c.size.height() << " @" << c.ratio << " "
                                 << lit.name().toStdString();
         }
     }
+}
+
+// A bare cap as keys draw it, for the lit-picture tests.
+QPixmap BareCap(QSize size, qreal ratio, const QRectF& cap, qreal radius) {
+    QPixmap bare((QSizeF(size) * ratio).toSize());
+    bare.setDevicePixelRatio(ratio);
+    bare.fill(Qt::transparent);
+    QPainter p(&bare);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x20, 0x23, 0x2b));
+    p.drawRoundedRect(cap, radius, radius);
+    return bare;
+}
+
+// What lies under a key: different from pixel to pixel, so a corner taken
+// from the wrong place shows.
+QImage Backdrop(QSize size, qreal ratio) {
+    QImage backdrop(size * ratio, QImage::Format_RGB32);
+    backdrop.setDevicePixelRatio(ratio);
+    for (int y = 0; y < backdrop.height(); ++y) {
+        for (int x = 0; x < backdrop.width(); ++x) backdrop.setPixel(x, y, qRgb(x * 2 % 256, y * 3 % 256, 90));
+    }
+    return backdrop;
 }
 
 // Drawn over a backdrop the picture bakes what lies under the key into
@@ -267,21 +281,9 @@ TEST(LitKeyPicture, OverItsBackdropIsOpaqueAndLooksTheSame) {
         const QSize size(44, 40);
         const QRectF cap = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
         const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
-        QPixmap bare((QSizeF(size) * ratio).toSize());
-        bare.setDevicePixelRatio(ratio);
-        bare.fill(Qt::transparent);
-        {
-            QPainter p(&bare);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setBrush(QColor(0x20, 0x23, 0x2b));
-            p.drawRoundedRect(cap, radius, radius);
-        }
+        const QPixmap bare = BareCap(size, ratio, cap, radius);
         // A backdrop that differs from pixel to pixel, the key placed inside it.
-        QImage backdrop(QSize(120, 90) * ratio, QImage::Format_RGB32);
-        backdrop.setDevicePixelRatio(ratio);
-        for (int y = 0; y < backdrop.height(); ++y) {
-            for (int x = 0; x < backdrop.width(); ++x) backdrop.setPixel(x, y, qRgb(x * 2 % 256, y * 3 % 256, 90));
-        }
+        const QImage backdrop = Backdrop(QSize(120, 90), ratio);
         const QPoint keyAt(30, 25);
         QFont font;
         font.setPixelSize(11);
@@ -305,16 +307,7 @@ TEST(LitKeyPicture, OverItsBackdropIsOpaqueAndLooksTheSame) {
                 plain.Draw(p, bare, cap, radius, lit.rgb(), ink);
             }
             EXPECT_FALSE(baked.Picture().hasAlphaChannel()) << ratio;
-            int worst = 0;
-            for (int y = 0; y < seeThrough.height(); ++y) {
-                for (int x = 0; x < seeThrough.width(); ++x) {
-                    const QRgb a = withBackdrop.pixel(x, y);
-                    const QRgb b = seeThrough.pixel(x, y);
-                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                      std::abs(qBlue(a) - qBlue(b))});
-                }
-            }
-            EXPECT_LE(worst, 2) << ratio << " " << lit.name().toStdString();
+            EXPECT_LE(LargestChannelDifference(withBackdrop, seeThrough), 2) << ratio << " " << lit.name().toStdString();
         }
         // A key reaching past the backdrop's edge is drawn see-through.
         CLitKeyPicture outside;
@@ -336,20 +329,8 @@ TEST(LitKeyPicture, WrittenIntoAFrameMatchesThePictureDrawn) {
     const QSize size(40, 36);
     const QRectF cap = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
-    QPixmap bare((QSizeF(size) * ratio).toSize());
-    bare.setDevicePixelRatio(ratio);
-    bare.fill(Qt::transparent);
-    {
-        QPainter p(&bare);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(0x20, 0x23, 0x2b));
-        p.drawRoundedRect(cap, radius, radius);
-    }
-    QImage backdrop(QSize(100, 80) * ratio, QImage::Format_RGB32);
-    backdrop.setDevicePixelRatio(ratio);
-    for (int y = 0; y < backdrop.height(); ++y) {
-        for (int x = 0; x < backdrop.width(); ++x) backdrop.setPixel(x, y, qRgb(x % 256, 40, y % 256));
-    }
+    const QPixmap bare = BareCap(size, ratio, cap, radius);
+    const QImage backdrop = Backdrop(QSize(100, 80), ratio);
     const QPoint keyAt(20, 30);
     const KeyBackdrop under{&backdrop, keyAt * ratio};
     QFont font;

@@ -2,8 +2,6 @@
 // button, light buttons beyond the light count stay unbound, light records
 // reach the buttons, function pages follow the driver, key captions become
 // tooltips; and a screenshot of each page, lit, for a look on the dark theme.
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -254,16 +252,7 @@ TEST_F(DevicePageTest, KeyLayerCopiesWhatLiesUnderItAndTheWindowFollows) {
         // Lit keys baked over the copy round their blend once instead of
         // twice: a step or two per channel, nowhere more.
         ASSERT_EQ(withCopy.size(), seeThrough.size());
-        int worst = 0;
-        for (int y = 0; y < withCopy.height(); ++y) {
-            for (int x = 0; x < withCopy.width(); ++x) {
-                const QRgb a = withCopy.pixel(x, y);
-                const QRgb b = seeThrough.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
-            }
-        }
-        EXPECT_LE(worst, 2) << "the copy differs from what lies under the layer at " << size.width();
+        EXPECT_LE(LargestChannelDifference(withCopy, seeThrough), 2) << "the copy differs from what lies under the layer at " << size.width();
     }
     ASSERT_TRUE(WaitFor([&] { return layer->HasBackground(); }));
     ProcessEvents(50);

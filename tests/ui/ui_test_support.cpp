@@ -1,5 +1,6 @@
 #include "ui_test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QApplication>
@@ -82,6 +83,19 @@ QString ScreenshotDir() {
     dir.cdUp();
     dir.mkpath(QStringLiteral("screenshots"));
     return dir.filePath(QStringLiteral("screenshots"));
+}
+
+int LargestChannelDifference(const QImage& a, const QImage& b, bool withAlpha) {
+    int worst = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), withAlpha ? std::abs(qAlpha(p) - qAlpha(q)) : 0});
+        }
+    }
+    return worst;
 }
 
 }  // namespace pinecrest::ui::test

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ void Click(QWidget* widget, QPoint at = QPoint(-1, -1));
 
 // Where screenshots go: <build>/screenshots.
 QString ScreenshotDir();
+
+// The largest difference of one colour channel (alpha too, when
+// `withAlpha`) between two images of the same size, pixel for pixel.
+int LargestChannelDifference(const QImage& a, const QImage& b, bool withAlpha = false);
 
 }  // namespace pinecrest::ui::test
 
