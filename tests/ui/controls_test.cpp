@@ -244,8 +244,8 @@ TEST(LitKeyPicture, LooksLikeTheLightDrawnDirectly) {
                 p.setPen(ink);
                 p.drawText(legendBox, Qt::AlignCenter, legend);
             }
-            EXPECT_LE(LargestChannelDifference(drawn, direct, true), 3) << c.size.width() << "x" << c.size.height() << " @" << c.ratio << " "
-                                << lit.name().toStdString();
+            EXPECT_LE(LargestChannelDifference(drawn, direct, true), 3)
+                << c.size.width() << "x" << c.size.height() << " @" << c.ratio << " " << lit.name().toStdString();
         }
     }
 }
@@ -307,7 +307,8 @@ TEST(LitKeyPicture, OverItsBackdropIsOpaqueAndLooksTheSame) {
                 plain.Draw(p, bare, cap, radius, lit.rgb(), ink);
             }
             EXPECT_FALSE(baked.Picture().hasAlphaChannel()) << ratio;
-            EXPECT_LE(LargestChannelDifference(withBackdrop, seeThrough), 2) << ratio << " " << lit.name().toStdString();
+            EXPECT_LE(LargestChannelDifference(withBackdrop, seeThrough), 2)
+                << ratio << " " << lit.name().toStdString();
         }
         // A key reaching past the backdrop's edge is drawn see-through.
         CLitKeyPicture outside;
@@ -348,7 +349,8 @@ TEST(LitKeyPicture, WrittenIntoAFrameMatchesThePictureDrawn) {
     };
     for (const Step& step : {Step{qRgb(255, 0, 0), false}, Step{qRgb(0, 255, 40), true}, Step{qRgb(0, 255, 40), true},
                              Step{qRgb(9, 9, 200), false}, Step{qRgb(255, 255, 255), true}}) {
-        ASSERT_TRUE(written.DrawInto(FramePixels::Of(frame), under.origin, step.placed, bare, cap, radius, step.lit, qRgb(0, 0, 0), under));
+        ASSERT_TRUE(
+            written.DrawInto(FramePixels::Of(frame), step.placed, bare, cap, radius, step.lit, qRgb(0, 0, 0), under));
         QImage expected = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         {
             QPainter p(&expected);
@@ -360,7 +362,7 @@ TEST(LitKeyPicture, WrittenIntoAFrameMatchesThePictureDrawn) {
     // Without a backdrop it cannot be opaque: nothing is written.
     const QImage before = frame;
     CLitKeyPicture noBackdrop;
-    EXPECT_FALSE(noBackdrop.DrawInto(FramePixels::Of(frame), under.origin, false, bare, cap, radius, qRgb(1, 2, 3), 0, {}));
+    EXPECT_FALSE(noBackdrop.DrawInto(FramePixels::Of(frame), false, bare, cap, radius, qRgb(1, 2, 3), 0, {}));
     EXPECT_EQ(frame, before);
 }
 

@@ -252,7 +252,8 @@ TEST_F(DevicePageTest, KeyLayerCopiesWhatLiesUnderItAndTheWindowFollows) {
         // Lit keys baked over the copy round their blend once instead of
         // twice: a step or two per channel, nowhere more.
         ASSERT_EQ(withCopy.size(), seeThrough.size());
-        EXPECT_LE(LargestChannelDifference(withCopy, seeThrough), 2) << "the copy differs from what lies under the layer at " << size.width();
+        EXPECT_LE(LargestChannelDifference(withCopy, seeThrough), 2)
+            << "the copy differs from what lies under the layer at " << size.width();
     }
     ASSERT_TRUE(WaitFor([&] { return layer->HasBackground(); }));
     ProcessEvents(50);

@@ -239,18 +239,16 @@ bool CDeviceKeyButtonUI::HasMarks() const {
     return keyUnsetHidden_ == 0 || keySetHidden_ == 0 || hasFocus() || areaSelected_ != 0;
 }
 
-bool CDeviceKeyButtonUI::DrawLitInto(const FramePixels& frame, QPoint origin, bool placed, qreal ratio,
-                                     const KeyBackdrop& backdrop) {
+bool CDeviceKeyButtonUI::DrawLitInto(const FramePixels& frame, bool placed, qreal ratio, const KeyBackdrop& backdrop) {
     if (!DrawsLitPicture()) return false;
     const QRectF cap = CapFaceRect();
     const QColor lit = LitColour(lightColour_, lightBrightness_);
     UpdateLegend(lit, true);
     UpdateCapImage(ratio);
-    return litPicture_.DrawInto(frame, origin, placed, capImage_, cap, CapRadius(cap), lit.rgb(), ink_.rgb(),
-                                backdrop);
+    return litPicture_.DrawInto(frame, placed, capImage_, cap, CapRadius(cap), lit.rgb(), ink_.rgb(), backdrop);
 }
 
-void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio, const CLitKeyPicture::Backdrop& backdrop) {
+void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio, const KeyBackdrop& backdrop) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF cap = CapFaceRect();
     const qreal radius = CapRadius(cap);

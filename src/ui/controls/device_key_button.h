@@ -77,14 +77,14 @@ public:
     // (asking the painter's device costs a walk up to the screen per key).
     // `backdrop`: what lies under the key, when the caller knows it (a lit
     // cap is then drawn opaque, a copy rather than a blend).
-    void Paint(QPainter& painter, qreal ratio = 0, const CLitKeyPicture::Backdrop& backdrop = {});
+    void Paint(QPainter& painter, qreal ratio = 0, const KeyBackdrop& backdrop = {});
     // The lit key (cap, light, legend) written straight into `frame`, an
-    // opaque image whose pixels under the key are `backdrop`, with the key's
-    // corner at `origin` (frame pixels). `placed`: the frame still holds what
-    // this key last wrote there, so only what changed is written. False, with
-    // nothing written, when the key is not lit or cannot be opaque there:
-    // paint it with Paint instead.
-    bool DrawLitInto(const FramePixels& frame, QPoint origin, bool placed, qreal ratio, const KeyBackdrop& backdrop);
+    // opaque image laid out as `backdrop`'s, at the backdrop's origin (the
+    // key's corner). `placed`: the frame still holds what this key last wrote
+    // there, so only what changed is written. False, with nothing written,
+    // when the key is not lit or cannot be opaque there: paint it with Paint
+    // instead.
+    bool DrawLitInto(const FramePixels& frame, bool placed, qreal ratio, const KeyBackdrop& backdrop);
     // The marks drawn over the key: being edited, another function, focus,
     // inside the selection rectangle (part of Paint).
     bool HasMarks() const;

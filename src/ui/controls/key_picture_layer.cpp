@@ -98,17 +98,16 @@ void CKeyPictureLayerUI::paintEvent(QPaintEvent* event) {
             painter.setTransform(QTransform::fromTranslate(area.left(), area.top()));
             key->Paint(painter, ratio);
         }
-        if (!background_.isNull() && PlaceInWindow() != backgroundPlace_) InvalidateBackground();
-        return;
-    }
-    PaintFrame(dirty, picture, ratio);
-    QPainter painter(this);
-    for (const QRect& part : dirty) {
-        painter.drawImage(part, frame_, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    } else {
+        PaintFrame(dirty, picture, ratio);
+        QPainter painter(this);
+        for (const QRect& part : dirty) {
+            painter.drawImage(part, frame_, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        }
     }
     // Moved with the page (the window was resized): the copy may no longer
     // match what is under it.
-    if (PlaceInWindow() != backgroundPlace_) InvalidateBackground();
+    if (!background_.isNull() && PlaceInWindow() != backgroundPlace_) InvalidateBackground();
 }
 
 QRect CKeyPictureLayerUI::PixelsOf(const QRect& area, qreal ratio) const {
@@ -137,25 +136,21 @@ void CKeyPictureLayerUI::PaintFrame(const QRegion& dirty, QWidget* picture, qrea
     for (qsizetype i = 0; i < keys_.size(); ++i) {
         CDeviceKeyButtonUI* key = keys_[i].data();
         KeyFrameState& state = keyStates_[static_cast<size_t>(i)];
-        if (!key || !key->isVisibleTo(picture)) {
-            // Gone or hidden: what it drew goes.
-            if (!state.drawn.isEmpty()) RestoreBackground(frame, PixelsOf(state.drawn, ratio));
-            state = {};
-            continue;
-        }
-        const QRect area(key->mapTo(picture, QPoint(0, 0)) - pos(), key->size());
-        if (!dirty.intersects(area)) continue;
-        if (state.drawn != area) {
-            if (!state.drawn.isEmpty()) RestoreBackground(frame, PixelsOf(state.drawn, ratio));
+        const bool shown = key && key->isVisibleTo(picture);
+        const QRect area = shown ? QRect(key->mapTo(picture, QPoint(0, 0)) - pos(), key->size()) : QRect();
+        if (state.drawn != area && !state.drawn.isEmpty()) {
+            // Gone, hidden or moved: what it drew goes.
+            RestoreBackground(frame, PixelsOf(state.drawn, ratio));
             state = {};
         }
+        if (!shown || !dirty.intersects(area)) continue;
         state.drawn = area;
         // The key's corner on a whole pixel of the copy: it is the key's backdrop.
         const QPointF corner = QPointF(area.topLeft()) * ratio;
         bool lit = false;
         if (corner == QPointF(corner.toPoint())) {
             const KeyBackdrop backdrop{&background_, corner.toPoint()};
-            lit = key->DrawLitInto(frame, backdrop.origin, state.litPlaced, ratio, backdrop);
+            lit = key->DrawLitInto(frame, state.litPlaced, ratio, backdrop);
         }
         state.litPlaced = lit;
         if (!lit) {

@@ -41,7 +41,7 @@ void CLitKeyPicture::SetLegend(const QString& text, const QFont& font, const QRe
     shapeValid_ = false;
 }
 
-bool CLitKeyPicture::Prepare(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop) {
+bool CLitKeyPicture::Prepare(const QPixmap& bareCap, const QRectF& cap, qreal radius, const KeyBackdrop& backdrop) {
     const qint64 backdropKey = backdrop.image ? backdrop.image->cacheKey() : 0;
     if (shapeValid_ && bareCap.cacheKey() == shapeCapKey_ && cap == shapeCap_ && radius == shapeRadius_ &&
         backdropKey == shapeBackdropKey_ && (backdropKey == 0 || backdrop.origin == shapeBackdropOrigin_)) {
@@ -52,7 +52,7 @@ bool CLitKeyPicture::Prepare(const QPixmap& bareCap, const QRectF& cap, qreal ra
 }
 
 void CLitKeyPicture::Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit,
-                          QRgb ink, const Backdrop& backdrop) {
+                          QRgb ink, const KeyBackdrop& backdrop) {
     if (bareCap.isNull()) return;
     Prepare(bareCap, cap, radius, backdrop);
     if (Colour(lit, ink) || !pictureColoured_) {
@@ -64,9 +64,10 @@ void CLitKeyPicture::Draw(QPainter& painter, const QPixmap& bareCap, const QRect
     painter.drawImage(QPointF(0, 0), picture_);
 }
 
-bool CLitKeyPicture::DrawInto(const FramePixels& frame, QPoint origin, bool placed, const QPixmap& bareCap, const QRectF& cap,
-                              qreal radius, QRgb lit, QRgb ink, const Backdrop& backdrop) {
+bool CLitKeyPicture::DrawInto(const FramePixels& frame, bool placed, const QPixmap& bareCap, const QRectF& cap,
+                              qreal radius, QRgb lit, QRgb ink, const KeyBackdrop& backdrop) {
     if (bareCap.isNull() || !frame.pixels) return false;
+    const QPoint origin = backdrop.origin;
     const QRect area(origin, bareCap.size());
     if (!QRect(QPoint(0, 0), frame.size).contains(area)) return false;
     if (Prepare(bareCap, cap, radius, backdrop)) placed = false;
@@ -87,7 +88,7 @@ bool CLitKeyPicture::DrawInto(const FramePixels& frame, QPoint origin, bool plac
     return true;
 }
 
-void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop) {
+void CLitKeyPicture::Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius, const KeyBackdrop& backdrop) {
     shapeCapKey_ = bareCap.cacheKey();
     shapeCap_ = cap;
     shapeRadius_ = radius;

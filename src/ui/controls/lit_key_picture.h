@@ -61,24 +61,22 @@ public:
     // again whenever it, its font or the key's size changes.
     void SetLegend(const QString& text, const QFont& font, const QRectF& box);
 
-    using Backdrop = KeyBackdrop;
-
     // Draws the bare cap picture `bareCap` lit by a light of colour `lit`,
     // its legend in `ink` (both opaque); the cap's face is `cap` (key
     // coordinates) with corner `radius`. With a backdrop the painter must be
     // placed so the key's corner falls on `origin` of the backdrop's pixels.
     void Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit, QRgb ink,
-              const Backdrop& backdrop = {});
+              const KeyBackdrop& backdrop = {});
 
-    // The same lit key written straight into `frame` (an opaque image in
-    // RGB32 whose pixels under the key are the backdrop's) with the key's
-    // corner at `origin`: no picture is drawn, only the pixels a colour
-    // changes are stored, and those only when it changed. `placed`: the
-    // frame still holds what this picture last wrote there; when false the
-    // whole picture is written. False, with nothing written, when the key
-    // cannot be opaque there (no backdrop, or it reaches past the frame).
-    bool DrawInto(const FramePixels& frame, QPoint origin, bool placed, const QPixmap& bareCap, const QRectF& cap, qreal radius,
-                  QRgb lit, QRgb ink, const Backdrop& backdrop);
+    // The same lit key written straight into `frame`, an opaque image laid
+    // out as the backdrop's, at the backdrop's origin: no picture is drawn,
+    // only the pixels a colour changes are stored, and those only when it
+    // changed. `placed`: the frame still holds what this picture last wrote
+    // there; when false the whole picture is written. False, with nothing
+    // written, when the key cannot be opaque there (no backdrop, or it
+    // reaches past the frame).
+    bool DrawInto(const FramePixels& frame, bool placed, const QPixmap& bareCap, const QRectF& cap, qreal radius,
+                  QRgb lit, QRgb ink, const KeyBackdrop& backdrop);
 
     // The picture last drawn (tests).
     const QImage& Picture() const { return picture_; }
@@ -102,8 +100,8 @@ private:
     };
     // Rasterises again when the shape, the cap or the backdrop changed;
     // true when it did.
-    bool Prepare(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop);
-    void Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius, const Backdrop& backdrop);
+    bool Prepare(const QPixmap& bareCap, const QRectF& cap, qreal radius, const KeyBackdrop& backdrop);
+    void Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius, const KeyBackdrop& backdrop);
     // Works out each kind's colour for a new light and ink; false when they
     // are the ones already worked out.
     bool Colour(QRgb lit, QRgb ink);
