@@ -3,6 +3,7 @@
 // reach the buttons, function pages follow the driver, key captions become
 // tooltips; and a screenshot of each page, lit, for a look on the dark theme.
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include <QApplication>
@@ -294,12 +295,34 @@ TEST_F(DevicePageTest, KeyLayerCopiesWhatLiesUnderItAndTheWindowFollows) {
         return image.pixelColor(onRing * image.devicePixelRatio());
     };
     const QColor unmarked = edge();
-    key->SetKeyUnsetHidden(0);
-    ProcessEvents(50);
-    EXPECT_NE(edge(), unmarked) << "the key being edited shows its ring";
-    key->SetKeyUnsetHidden(1);
-    ProcessEvents(50);
-    EXPECT_EQ(edge(), unmarked) << "no ring left behind";
+    // The key lies under the layer: each mark it sets on itself must reach
+    // the layer, and so must its clearing.
+    struct Mark {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Mark marks[] = {
+        {"the ring of the key being edited", [&](bool on) { key->SetKeyUnsetHidden(on ? 0 : 1); }},
+        {"the selection rectangle's mark", [&](bool on) { key->SetAreaSelected(on ? 1 : 0); }},
+        {"the focus ring",
+         [&](bool on) {
+             if (on) {
+                 key->setFocusPolicy(Qt::TabFocus);
+                 key->setFocus(Qt::TabFocusReason);
+             } else {
+                 key->clearFocus();
+             }
+         }},
+    };
+    page_->activateWindow();
+    for (const Mark& mark : marks) {
+        mark.set(true);
+        ProcessEvents(50);
+        EXPECT_NE(edge(), unmarked) << mark.name << " shows";
+        mark.set(false);
+        ProcessEvents(50);
+        EXPECT_EQ(edge(), unmarked) << mark.name << " leaves nothing behind";
+    }
     EXPECT_EQ(shown(key), redFace);
 }
 

@@ -37,7 +37,7 @@ bool CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
     } else {
         return false;
     }
-    update();
+    Repaint();
     return true;
 }
 
@@ -125,19 +125,19 @@ QFont CDeviceKeyButtonUI::LegendFont(const QFont& base, const QString& legend, c
 void CDeviceKeyButtonUI::SetKeySetHidden(int flag) {
     if (flag == keySetHidden_) return;
     keySetHidden_ = flag;
-    update();
+    Repaint();
 }
 
 void CDeviceKeyButtonUI::SetKeyUnsetHidden(int flag) {
     if (flag == keyUnsetHidden_) return;
     keyUnsetHidden_ = flag;
-    update();
+    Repaint();
 }
 
 void CDeviceKeyButtonUI::SetMarked(int flag) {
     if (flag == marked_) return;
     marked_ = flag;
-    update();
+    Repaint();
 }
 
 void CDeviceKeyButtonUI::SetToolTipParts(const QString& title, const QString& text) {
@@ -158,16 +158,71 @@ void CDeviceKeyButtonUI::DrawImage(QPainter& painter, const QString& file) const
 }
 
 bool CDeviceKeyButtonUI::event(QEvent* event) {
-    if (event->type() == QEvent::DynamicPropertyChange) {
+    const auto type = event->type();
+    if (type == QEvent::DynamicPropertyChange) {
         legendProperty_ = property("legend");
         legendText_ = legendProperty_.toString();
         flat_ = property("flat").toBool();
     }
-    return QAbstractButton::event(event);
+    const bool wasDown = isDown();
+    const bool handled = QAbstractButton::event(event);
+    if (!pictureLayer_) return handled;
+    if (isDown() != wasDown) {
+        Repaint();  // a press dragged off the key and back
+        return handled;
+    }
+    // The button repaints itself on these (pressed, focus, enabled, looks),
+    // which the layer over it would hide: the layer repaints it instead.
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::EnabledChange:
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::DynamicPropertyChange:
+            Repaint();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            // Where it was goes too: the layer finds what moved.
+            pictureLayer_->update();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+void CDeviceKeyButtonUI::SetPaintedByPicture(QWidget* layer) {
+    pictureLayer_ = layer;
+    update();
+}
+
+void CDeviceKeyButtonUI::Repaint() {
+    if (pictureLayer_) {
+        // The layer and the key share a parent.
+        pictureLayer_->update(geometry().translated(-pictureLayer_->pos()));
+    } else {
+        update();
+    }
+}
+
+void CDeviceKeyButtonUI::SetAreaSelected(int flag) {
+    if (flag == areaSelected_) return;
+    areaSelected_ = flag;
+    Repaint();
 }
 
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
-    if (paintedByPicture_) return;
+    if (PaintedByPicture()) return;
     QPainter p(this);
     Paint(p);
 }
@@ -343,7 +398,7 @@ void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event) {
     if (isEnabled() && rect().contains(event->position().toPoint())) {
         setDown(true);
         EmitNotify(this, notify::kDoubleClick);
-        update();
+        Repaint();
         event->accept();
         return;
     }
@@ -352,13 +407,13 @@ void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CDeviceKeyButtonUI::enterEvent(QEnterEvent* event) {
     hot_ = true;
-    update();
+    Repaint();
     QAbstractButton::enterEvent(event);
 }
 
 void CDeviceKeyButtonUI::leaveEvent(QEvent* event) {
     hot_ = false;
-    update();
+    Repaint();
     QAbstractButton::leaveEvent(event);
 }
 

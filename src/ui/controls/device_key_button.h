@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -60,7 +61,7 @@ public:
     int KeyUnsetHidden() const { return keyUnsetHidden_; }
     void SetMarked(int flag);
     int Marked() const { return marked_; }
-    void SetAreaSelected(int flag) { areaSelected_ = flag; }
+    void SetAreaSelected(int flag);
     int IsAreaSelected() const { return areaSelected_; }
 
     // Tooltip title and text, shown as two lines.
@@ -91,8 +92,14 @@ public:
     // Whether Paint draws the key as one lit picture over its whole rectangle.
     bool DrawsLitPicture() const;
     void PaintMarks(QPainter& painter);
-    void SetPaintedByPicture(bool byPicture) { paintedByPicture_ = byPicture; }
-    bool PaintedByPicture() const { return paintedByPicture_; }
+    // `layer`: the picture's key layer that paints this key (it lies over
+    // the key, a sibling at the same origin); nullptr: the key paints itself.
+    void SetPaintedByPicture(QWidget* layer);
+    bool PaintedByPicture() const { return !pictureLayer_.isNull(); }
+    // Asks for the key to be drawn again. A key the layer paints lies under
+    // the layer, where a repaint of its own would be hidden: the layer repaints
+    // the key's rectangle instead.
+    void Repaint();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -129,7 +136,7 @@ private:
     int capImageState_ = -1;
     QSize capImageSize_;       // the key's size and the ratio the cap was drawn
     qreal capImageRatio_ = 0;  // for, kept apart from the picture's own getters
-    bool paintedByPicture_ = false;
+    QPointer<QWidget> pictureLayer_;
     QString tipTitle_;
     QString tipText_;
     // The legend's fitted font, measured again only when the legend, the

@@ -20,12 +20,12 @@ CKeyPictureLayerUI::CKeyPictureLayerUI(QWidget* picture) : QWidget(picture) {
 
 void CKeyPictureLayerUI::SetKeys(const QList<CDeviceKeyButtonUI*>& keys) {
     for (auto& key : keys_) {
-        if (key) key->SetPaintedByPicture(false);
+        if (key) key->SetPaintedByPicture(nullptr);
     }
     keys_.clear();
     keys_.reserve(keys.size());
     for (auto* key : keys) {
-        key->SetPaintedByPicture(true);
+        key->SetPaintedByPicture(this);
         keys_.append(key);
     }
     ResetFrame();

@@ -1,14 +1,15 @@
 #pragma once
 // One layer over the device picture that paints every key of the picture in
 // a single paint: when the lights move, the picture costs one repaint rather
-// than one per key. The keys stay real widgets above it (they take the
+// than one per key. The keys stay real widgets under it (they take the
 // clicks, the focus and the screen reader's questions) but draw nothing
-// themselves; the layer lets the mouse through to them.
+// themselves; the layer lets the mouse through to them, and once opaque it
+// hides them from the paint, so a frame repaints the layer alone.
 //
 // The layer keeps a copy of what lies under it (the picture, the panel and
 // the page behind them) and paints that copy itself, so it is opaque: a frame
-// of the lights repaints the layer (and the empty keys over it), not the
-// page and the picture under it. Repaints go to the layer itself: an update
+// of the lights repaints the layer, not the page, the picture and the keys
+// under it. Repaints go to the layer itself: an update
 // of the panel it covers paints nothing. The copy is taken again whenever the layer
 // moves, changes size, is shown or the style changes; until it is there the
 // layer is see-through and everything under it paints as usual.

@@ -103,20 +103,30 @@ bool CSelectPanelUI::MoveKeyFocus(QWidget* from, int arrowKey) {
 }
 
 void CSelectPanelUI::PaintKeysInOnePass() {
-    QList<CDeviceKeyButtonUI*> keys;
-    CDeviceKeyButtonUI* lowest = nullptr;
-    for (QObject* child : children()) {
-        if (auto* key = qobject_cast<CDeviceKeyButtonUI*>(child)) {
-            if (!lowest) lowest = key;
-            keys.append(key);
-        }
-    }
     if (!keyLayer_) {
         keyLayer_ = new CKeyPictureLayerUI(this);
         keyLayer_->setGeometry(rect());
         keyLayer_->show();
     }
-    if (lowest) keyLayer_->stackUnder(lowest);
+    // The layer lies right over the topmost key: once it is opaque, a frame
+    // of the lights repaints the layer alone, not the hundred keys under it
+    // (which would draw nothing). Widgets stacked over the keys stay over it.
+    QList<CDeviceKeyButtonUI*> keys;
+    QWidget* aboveKeys = nullptr;
+    for (QObject* child : children()) {
+        if (auto* key = qobject_cast<CDeviceKeyButtonUI*>(child)) {
+            keys.append(key);
+            aboveKeys = nullptr;
+        } else if (auto* widget = qobject_cast<QWidget*>(child); widget && widget != keyLayer_ && !keys.isEmpty() &&
+                                                                !aboveKeys) {
+            aboveKeys = widget;
+        }
+    }
+    if (aboveKeys) {
+        keyLayer_->stackUnder(aboveKeys);
+    } else {
+        keyLayer_->raise();
+    }
     keyLayer_->SetKeys(keys);
 }
 
@@ -180,7 +190,6 @@ void CSelectPanelUI::OnButtonUp() {
     for (auto* key : findChildren<CDeviceKeyButtonUI*>()) {
         const QRect keyRect(key->mapTo(this, QPoint(0, 0)), key->size());
         key->SetAreaSelected(key->isVisible() && selection_.intersects(keyRect) ? 1 : 0);
-        key->update();
     }
     update();
     EmitNotify(this, notify::kClickSelectEnd);
