@@ -349,8 +349,8 @@ TEST(LitKeyPicture, WrittenIntoAFrameMatchesThePictureDrawn) {
     };
     for (const Step& step : {Step{qRgb(255, 0, 0), false}, Step{qRgb(0, 255, 40), true}, Step{qRgb(0, 255, 40), true},
                              Step{qRgb(9, 9, 200), false}, Step{qRgb(255, 255, 255), true}}) {
-        ASSERT_TRUE(
-            written.DrawInto(FramePixels::Of(frame), step.placed, bare, cap, radius, step.lit, qRgb(0, 0, 0), under));
+        ASSERT_TRUE(written.DrawInto(FramePixels::Of(frame), step.placed, BareCap::Of(bare), cap, radius, step.lit,
+                                     qRgb(0, 0, 0), under));
         QImage expected = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         {
             QPainter p(&expected);
@@ -362,7 +362,8 @@ TEST(LitKeyPicture, WrittenIntoAFrameMatchesThePictureDrawn) {
     // Without a backdrop it cannot be opaque: nothing is written.
     const QImage before = frame;
     CLitKeyPicture noBackdrop;
-    EXPECT_FALSE(noBackdrop.DrawInto(FramePixels::Of(frame), false, bare, cap, radius, qRgb(1, 2, 3), 0, {}));
+    EXPECT_FALSE(
+        noBackdrop.DrawInto(FramePixels::Of(frame), false, BareCap::Of(bare), cap, radius, qRgb(1, 2, 3), 0, {}));
     EXPECT_EQ(frame, before);
 }
 

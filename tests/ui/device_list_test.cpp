@@ -13,6 +13,7 @@
 #include "core/devices/keyboard/keyboard_device.h"
 #include "core/devices/mouse/mouse_device.h"
 #include "sim/sim_hid_bus.h"
+#include "ui/controls/device_key_button.h"
 #include "ui/device_list/device_list.h"
 #include "ui/device_list/device_operations.h"
 #include "ui/device_list/device_source.h"
@@ -225,6 +226,35 @@ TEST_F(DeviceListTest, ClickingAnEntrySelectsItsDeviceAndItsPage) {
     EXPECT_TRUE(page->isVisible());
     test::Click(pad->SelectOption());  // a second click keeps it selected
     EXPECT_TRUE(pad->IsDeviceSelected());
+}
+
+// The selected device's picture waits for its lights to change rather than
+// polling them: each change another thread makes reaches the picture, and
+// lights that stand still leave nothing scheduled.
+TEST_F(DeviceListTest, ThePictureShowsEachChangeOfTheSelectedDevicesLights) {
+    bus_->Plug(SimDeviceKind::MousePad);
+    ASSERT_TRUE(WaitFor([&] { return FamilyOfCurrent() == devices::Family::MousePad; }));
+    CUlviraUSBDevice* pad = List().CurrentDevice();
+    ASSERT_TRUE(WaitFor([&] {
+        CDevicePageUI* page = List().PageOf(pad);
+        return page && page->LightButton(0) && !page->LightsChangedSincePush();
+    }));
+    CDevicePageUI* page = List().PageOf(pad);
+    CDeviceKeyButtonUI* light = page->LightButton(0);
+    auto shown = [&] {
+        const devices::LightRecord r = pad->Lights().Get(0);
+        return !page->LightsChangedSincePush() &&
+               light->LightColor() == (r.red | (uint32_t{r.green} << 8) | (uint32_t{r.blue} << 16));
+    };
+    // The pad's own effect may draw over a record meanwhile: the picture must
+    // catch up with whatever the records hold last.
+    for (const uint8_t red : {40, 90, 200}) {
+        devices::LightRecord record = pad->Lights().Get(0);
+        record.red = red;
+        record.brightness = 255;
+        std::thread([&] { pad->Lights().Set(0, record); }).join();  // as a lighting thread would
+        EXPECT_TRUE(WaitFor(shown, 2000)) << int(red);
+    }
 }
 
 // A page is built when its device is first chosen, long after the window

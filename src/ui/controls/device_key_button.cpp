@@ -282,7 +282,9 @@ void CDeviceKeyButtonUI::UpdateCapImage(qreal ratio) {
     c.setPen(flat && !hot_ ? QPen(QColor(0x34, 0x39, 0x45, 90), 1.0) : QPen(QColor(0x34, 0x39, 0x45), 1.0));
     c.setBrush(face);
     c.drawRoundedRect(cap, radius, radius);
+    c.end();
     capImageState_ = state;
+    bareCap_ = BareCap::Of(capImage_);
 }
 
 bool CDeviceKeyButtonUI::DrawsLitPicture() const {
@@ -300,7 +302,7 @@ bool CDeviceKeyButtonUI::DrawLitInto(const FramePixels& frame, bool placed, qrea
     const QColor lit = LitColour(lightColour_, lightBrightness_);
     UpdateLegend(lit, true);
     UpdateCapImage(ratio);
-    return litPicture_.DrawInto(frame, placed, capImage_, cap, CapRadius(cap), lit.rgb(), ink_.rgb(), backdrop);
+    return litPicture_.DrawInto(frame, placed, bareCap_, cap, CapRadius(cap), lit.rgb(), ink_.rgb(), backdrop);
 }
 
 void CDeviceKeyButtonUI::Paint(QPainter& p, qreal knownRatio, const KeyBackdrop& backdrop) {

@@ -133,6 +133,7 @@ private:
     bool hot_ = false;
     // The bare cap for the state in capImageState_ (hover, down, flat).
     QPixmap capImage_;
+    BareCap bareCap_;  // capImage_ as a frame compares it
     int capImageState_ = -1;
     QSize capImageSize_;       // the key's size and the ratio the cap was drawn
     qreal capImageRatio_ = 0;  // for, kept apart from the picture's own getters

@@ -41,20 +41,20 @@ void CLitKeyPicture::SetLegend(const QString& text, const QFont& font, const QRe
     shapeValid_ = false;
 }
 
-bool CLitKeyPicture::Prepare(const QPixmap& bareCap, const QRectF& cap, qreal radius, const KeyBackdrop& backdrop) {
+bool CLitKeyPicture::Prepare(const BareCap& bareCap, const QRectF& cap, qreal radius, const KeyBackdrop& backdrop) {
     const qint64 backdropKey = backdrop.image ? backdrop.image->cacheKey() : 0;
-    if (shapeValid_ && bareCap.cacheKey() == shapeCapKey_ && cap == shapeCap_ && radius == shapeRadius_ &&
+    if (shapeValid_ && bareCap.key == shapeCapKey_ && cap == shapeCap_ && radius == shapeRadius_ &&
         backdropKey == shapeBackdropKey_ && (backdropKey == 0 || backdrop.origin == shapeBackdropOrigin_)) {
         return false;
     }
-    Rasterise(bareCap, cap, radius, backdrop);
+    Rasterise(*bareCap.pixmap, cap, radius, backdrop);
     return true;
 }
 
 void CLitKeyPicture::Draw(QPainter& painter, const QPixmap& bareCap, const QRectF& cap, qreal radius, QRgb lit,
                           QRgb ink, const KeyBackdrop& backdrop) {
     if (bareCap.isNull()) return;
-    Prepare(bareCap, cap, radius, backdrop);
+    Prepare(BareCap::Of(bareCap), cap, radius, backdrop);
     if (Colour(lit, ink) || !pictureColoured_) {
         // bits() detaches only if the picture is shared: the painter's copy
         // is released once the frame is drawn, so this writes in place.
@@ -64,11 +64,11 @@ void CLitKeyPicture::Draw(QPainter& painter, const QPixmap& bareCap, const QRect
     painter.drawImage(QPointF(0, 0), picture_);
 }
 
-bool CLitKeyPicture::DrawInto(const FramePixels& frame, bool placed, const QPixmap& bareCap, const QRectF& cap,
+bool CLitKeyPicture::DrawInto(const FramePixels& frame, bool placed, const BareCap& bareCap, const QRectF& cap,
                               qreal radius, QRgb lit, QRgb ink, const KeyBackdrop& backdrop) {
-    if (bareCap.isNull() || !frame.pixels) return false;
+    if (!bareCap.pixmap || bareCap.pixels.isEmpty() || !frame.pixels) return false;
     const QPoint origin = backdrop.origin;
-    const QRect area(origin, bareCap.size());
+    const QRect area(origin, bareCap.pixels);
     if (!QRect(QPoint(0, 0), frame.size).contains(area)) return false;
     if (Prepare(bareCap, cap, radius, backdrop)) placed = false;
     if (!opaque_) return false;

@@ -50,6 +50,17 @@ struct FramePixels {
     }
 };
 
+// A bare cap picture with what a frame compares of it, noted by the cap's
+// owner when it draws the cap: a frame then need not look into the pixmap
+// itself (a cache miss per key, a hundred keys a frame).
+struct BareCap {
+    const QPixmap* pixmap = nullptr;
+    qint64 key = 0;  // the pixmap's cacheKey()
+    QSize pixels;    // the pixmap's size()
+
+    static BareCap Of(const QPixmap& pixmap) { return {&pixmap, pixmap.cacheKey(), pixmap.size()}; }
+};
+
 class CLitKeyPicture {
 public:
     // Wash and edge opacity (0 … 255) where the shape covers a pixel fully.
@@ -75,7 +86,7 @@ public:
     // there; when false the whole picture is written. False, with nothing
     // written, when the key cannot be opaque there (no backdrop, or it
     // reaches past the frame).
-    bool DrawInto(const FramePixels& frame, bool placed, const QPixmap& bareCap, const QRectF& cap, qreal radius,
+    bool DrawInto(const FramePixels& frame, bool placed, const BareCap& bareCap, const QRectF& cap, qreal radius,
                   QRgb lit, QRgb ink, const KeyBackdrop& backdrop);
 
     // The picture last drawn (tests).
@@ -100,7 +111,7 @@ private:
     };
     // Rasterises again when the shape, the cap or the backdrop changed;
     // true when it did.
-    bool Prepare(const QPixmap& bareCap, const QRectF& cap, qreal radius, const KeyBackdrop& backdrop);
+    bool Prepare(const BareCap& bareCap, const QRectF& cap, qreal radius, const KeyBackdrop& backdrop);
     void Rasterise(const QPixmap& bareCap, const QRectF& cap, qreal radius, const KeyBackdrop& backdrop);
     // Works out each kind's colour for a new light and ink; false when they
     // are the ones already worked out.

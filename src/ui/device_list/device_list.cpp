@@ -20,6 +20,7 @@
 #include "ui/kit/skin.h"
 #include "ui/kit/ui_scale.h"
 #include "ui/kit/ui_trace.h"
+#include "ui/kit/wake_notice.h"
 #include "ui/kit/window_base.h"
 #include "ui/pages/device/view/device_page.h"
 
@@ -67,6 +68,7 @@ QStackedWidget* EnsureStack(CWindowBase& window, const QString& name, const char
 struct CDeviceList::Slot {
     int familyRow = -1;
     std::unique_ptr<ObserverBridge> bridge;  // declared first: outlives the device's threads
+    std::unique_ptr<CWakeNotice> lightsNotice;  // given by the lighting thread: outlives it too
     std::unique_ptr<CUlviraUSBDevice> device;
     std::unique_ptr<DeviceOperations> operations;  // after the device: its worker goes first
     QPointer<QWidget> host;  // the page's place in "device_switch"
@@ -308,9 +310,24 @@ void CDeviceList::ReRead(int id) {
     });
 }
 
-void CDeviceList::PushLightColours(int id) {
+bool CDeviceList::PushLightColours(int id) {
     Slot* slot = SlotOfFamilyRow(id);
-    if (slot && slot->page && slot->devicePage) slot->devicePage->PushLightColours();
+    return slot && slot->page && slot->devicePage && slot->devicePage->PushLightColours();
+}
+
+bool CDeviceList::WatchLights(int id) {
+    Slot* slot = SlotOfFamilyRow(id);
+    if (!slot || !slot->device) return false;
+    if (!slot->lightsNotice) {
+        slot->lightsNotice = std::make_unique<CWakeNotice>([this, id] {
+            sessions_.LightsChanged(id);
+            sessions_.Tick();
+            ArmSessionTimer();
+        });
+        slot->device->Lights().SetChangeNotice([notice = slot->lightsNotice.get()] { notice->Give(); });
+    }
+    slot->device->Lights().ArmChangeNotice();
+    return slot->devicePage && slot->devicePage->LightsChangedSincePush();
 }
 
 void CDeviceList::SetReachable(int id, bool reachable) { OnDeviceModeChanged(id, reachable); }

@@ -282,7 +282,8 @@ private:
     void RefreshPower(int id) override;
     void ReadOut(int id) override;
     void ReRead(int id) override;
-    void PushLightColours(int id) override;
+    bool PushLightColours(int id) override;
+    bool WatchLights(int id) override;
     void SetReachable(int id, bool reachable) override;
     void OpenConsumer(size_t presenceIndex, bool open);
     bool ChannelOpen(const devices::CUlviraUSBDevice& device) const;

@@ -3,12 +3,13 @@
 // into them) and the UI thread (which shows them and sets single records).
 // One fixed array under a lock: a frame is rendered in place while the lock is
 // held for a few microseconds, and readers copy out a whole consistent frame.
-// Nothing allocates after construction.
+// Nothing allocates after construction (the change notice is set once).
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 
@@ -32,6 +33,14 @@ public:
     // frame. Returns what `render` returns.
     template <typename Render>
     auto Update(Render&& render) {
+        // Declared before the lock: the notice is given once it is released.
+        struct NoticeOnChange {
+            LightRecordStore& store;
+            uint64_t changesBefore;
+            ~NoticeOnChange() {
+                if (store.changes_.load(std::memory_order_relaxed) != changesBefore) store.GiveChangeNotice();
+            }
+        } notice{*this, changes_.load(std::memory_order_relaxed)};
         std::lock_guard lock(mutex_);
         frames_.fetch_add(1, std::memory_order_relaxed);
         const size_t n = static_cast<size_t>(count_.load());
@@ -63,12 +72,25 @@ public:
     // skip its work while this stays the same.
     uint64_t ChangeCount() const { return changes_.load(std::memory_order_acquire); }
 
+    // A reader showing the records can wait for their next change instead of
+    // polling: once armed, `notice` is called at the first change after
+    // (once), on the thread making it, with no lock of the store held. It
+    // must return at once. Replacing it waits for a call in progress, so a
+    // notice cleared here is never called afterwards.
+    void SetChangeNotice(std::function<void()> notice);
+    void ArmChangeNotice() { noticeArmed_.store(true, std::memory_order_release); }
+
 private:
+    void GiveChangeNotice();
+
     mutable std::mutex mutex_;
     std::array<LightRecord, kMaxLights> records_{};
     std::atomic<int> count_{0};
     std::atomic<uint64_t> frames_{0};
     std::atomic<uint64_t> changes_{0};
+    std::atomic<bool> noticeArmed_{false};
+    std::mutex noticeMutex_;  // guards notice_; never held with mutex_
+    std::function<void()> notice_;
 };
 
 }  // namespace pinecrest::devices

@@ -137,14 +137,36 @@ void DeviceSessions::PowerRefreshed(SessionId id) {
     }
 }
 
+void DeviceSessions::LightsChanged(SessionId id) {
+    Session* s = Find(id);
+    if (!s || !s->watchingLights) return;
+    s->watchingLights = false;
+    if (!PushesLights(id, *s)) return;  // armed again when it does
+    const IClock::TimePoint now = clock_.Now();
+    const IClock::TimePoint earliest = s->lastLightPush + LightInterval(*s);
+    s->lightsOutpacePushes = now < earliest;
+    auto& due = s->due[static_cast<size_t>(SessionJob::LightColours)];
+    const IClock::TimePoint at = std::max(now, earliest);
+    if (!due || at < *due) due = at;
+}
+
 void DeviceSessions::Run(SessionId id, Session& s, SessionJob job) {
     bool& inFlight = s.inFlight[static_cast<size_t>(job)];
     switch (job) {
         case SessionJob::LightColours:
             // Hidden or not selected: the job stays off until that changes.
             if (!PushesLights(id, s)) return;
-            listener_.PushLightColours(id);
-            Schedule(s, job, LightInterval(s));
+            s.lastLightPush = clock_.Now();
+            if (listener_.PushLightColours(id) && s.lightsOutpacePushes) {
+                Schedule(s, job, LightInterval(s));
+                return;
+            }
+            // The next push waits for the lights' next change.
+            s.lightsOutpacePushes = false;
+            if (!s.watchingLights) {
+                s.watchingLights = true;
+                if (listener_.WatchLights(id)) LightsChanged(id);
+            }
             return;
         case SessionJob::LinkCheck:
             if (!s.onReceiver) {

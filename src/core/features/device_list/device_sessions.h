@@ -45,8 +45,13 @@ public:
     virtual void RefreshPower(SessionId id) = 0;   // → PowerRefreshed
     virtual void ReadOut(SessionId id) = 0;        // the read-out after the link is up
     virtual void ReRead(SessionId id) = 0;         // the device reported changed settings
-    // UI only.
-    virtual void PushLightColours(SessionId id) = 0;
+    // UI only. Shows the device's light colours; true when they had changed
+    // since the last push.
+    virtual bool PushLightColours(SessionId id) = 0;
+    // Asks for one LightsChanged at the next change of the device's lights;
+    // true when they changed since the last push already (a change while it
+    // read them), when no notice needs to come.
+    virtual bool WatchLights(SessionId id) = 0;
     // The device can (not) be reached: show or hide its entry.
     virtual void SetReachable(SessionId id, bool reachable) = 0;
 };
@@ -69,6 +74,7 @@ public:
     void SetSelected(SessionId id, bool selected);
     // The light colours are pushed only to the selected device of a shown
     // window: otherwise their job is not scheduled at all, so nothing wakes.
+    // A push comes when the lights changed, at most once per light interval.
     void SetWindowHidden(bool hidden);
     // The shortest interval between two pushes (the display's refresh period
     // when that is longer than the device's own interval).
@@ -78,6 +84,9 @@ public:
     void LinkChecked(SessionId id, bool reachable);
     void LinkWatched(SessionId id, bool reachable);
     void PowerRefreshed(SessionId id);
+    // The lights changed after WatchLights: pushed now, or once the interval
+    // since the last push has passed.
+    void LightsChanged(SessionId id);
 
     // ---- Time ------------------------------------------------------------------------
     // Runs every job that is due.
@@ -100,6 +109,12 @@ private:
         bool linkUp = false;  // read out: its lights have something to show
         std::optional<IClock::TimePoint> due[kJobs];
         bool inFlight[kJobs] = {};
+        // The light job waits for the lights' next change rather than polling
+        // while they change slower than the pushes may come; they changing
+        // faster, each push finds a change, and it polls.
+        bool watchingLights = false;
+        bool lightsOutpacePushes = false;
+        IClock::TimePoint lastLightPush{};
     };
 
     Session* Find(SessionId id);

@@ -1,5 +1,6 @@
 // The light records' change count: a reader that repaints only when it moved
 // must see every real change and no unchanged frame.
+#include <array>
 #include <functional>
 #include <span>
 
@@ -31,12 +32,30 @@ TEST(LightRecordStore, ChangeCountMovesOnlyWhenARecordChanges) {
         {"frame that changes a colour",
          [&] { store.Update([](std::span<LightRecord> l) { return (l[0].green = 9, 0); }); }, true},
     };
+    // A reader waiting for the next change hears of each real change once
+    // per arming; its notice comes with no lock held (it may read the records).
+    int notices = 0;
+    store.SetChangeNotice([&] {
+        std::array<LightRecord, 4> copy;
+        store.Snapshot(copy);
+        ++notices;
+    });
     for (const Step& step : steps) {
         const uint64_t before = store.ChangeCount();
+        store.ArmChangeNotice();
+        notices = 0;
         step.run();
         EXPECT_EQ(store.ChangeCount() != before, step.moves) << step.what;
+        EXPECT_EQ(notices, step.moves ? 1 : 0) << step.what;
     }
     EXPECT_EQ(store.FrameCount(), 4u);  // every frame counts as rendered
+
+    notices = 0;
+    store.Set(2, red);  // not armed again since the last change
+    store.ArmChangeNotice();
+    store.SetChangeNotice({});
+    store.Set(3, red);  // cleared
+    EXPECT_EQ(notices, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // of receivers, the read-out, sync re-reads and power refreshes.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,12 +24,44 @@ public:
     void RefreshPower(SessionId id) override { Log("power", id); }
     void ReadOut(SessionId id) override { Log("readout", id); }
     void ReRead(SessionId id) override { Log("reread", id); }
-    void PushLightColours(SessionId) override { ++lightPushes; }
+    bool PushLightColours(SessionId id) override {
+        ++lightPushes;
+        Lights& l = lights[id];
+        const bool changed = l.shown != l.changes;
+        l.shown = l.changes;
+        if (l.changeWhilePushed) {
+            l.changeWhilePushed = false;
+            l.Change();
+        }
+        return changed;
+    }
+    bool WatchLights(SessionId id) override {
+        Lights& l = lights[id];
+        l.watched = true;
+        return l.shown != l.changes;
+    }
     void SetReachable(SessionId id, bool reachable) override { Log(reachable ? "reachable" : "unreachable", id); }
 
     std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
     std::vector<std::string> calls;
     int lightPushes = 0;
+
+    // A device's lights: they change every `period` (never when zero); a
+    // change while watched gives one notice, delivered at the next tick.
+    struct Lights {
+        std::chrono::milliseconds period{5};
+        std::chrono::milliseconds sinceChange{0};
+        uint64_t changes = 1;
+        uint64_t shown = 0;
+        bool watched = false;
+        bool noticePending = false;
+        bool changeWhilePushed = false;
+        void Change() {
+            ++changes;
+            if (std::exchange(watched, false)) noticePending = true;
+        }
+    };
+    std::unordered_map<SessionId, Lights> lights;
 
 private:
     void Log(const char* what, SessionId id) { calls.push_back(std::string(what) + ":" + std::to_string(id)); }
@@ -36,9 +70,18 @@ private:
 class DeviceSessionsTest : public ::testing::Test {
 protected:
     // Moves the clock in small steps, running what falls due (as the UI's timer does).
+    // The devices' lights change as they are set to, and a notice reaches
+    // the sessions before the tick.
     void Advance(std::chrono::milliseconds total) {
         for (auto t = 0ms; t < total; t += 5ms) {
             clock_.Advance(5ms);
+            for (auto& [id, l] : listener_.lights) {
+                if (l.period > 0ms && (l.sinceChange += 5ms) >= l.period) {
+                    l.sinceChange = 0ms;
+                    l.Change();
+                }
+                if (std::exchange(l.noticePending, false)) sessions_.LightsChanged(id);
+            }
             sessions_.Tick();
         }
     }
@@ -175,6 +218,37 @@ TEST_F(DeviceSessionsTest, LightColoursGoToTheSelectedDeviceOfAShownWindowOnly) 
     listener_.lightPushes = 0;
     Advance(1s);
     EXPECT_NEAR(listener_.lightPushes, 20, 2);  // every 50 ms behind the receiver
+}
+
+// Lights changing slower than the pushes may come: each change is pushed
+// once, as it comes, and lights that stand still wake nothing.
+TEST_F(DeviceSessionsTest, LightColoursFollowTheLightsChangesAndStillLightsWakeNothing) {
+    sessions_.SetMinimumLightInterval(30ms);
+    sessions_.SetWindowHidden(false);
+    sessions_.SetSelected(1, true);
+    listener_.lights[1].period = 50ms;
+    sessions_.Connected(1, false, false);
+    Advance(600ms);
+    listener_.lightPushes = 0;
+    const uint64_t changesBefore = listener_.lights[1].changes;
+    Advance(1s);
+    EXPECT_EQ(listener_.lightPushes, static_cast<int>(listener_.lights[1].changes - changesBefore))
+        << "one push per change, none empty";
+    EXPECT_EQ(listener_.lights[1].shown, listener_.lights[1].changes);
+
+    listener_.lights[1].period = 0ms;  // the lights stand still
+    Advance(100ms);
+    listener_.lightPushes = 0;
+    Advance(2s);
+    EXPECT_EQ(listener_.lightPushes, 0);
+    EXPECT_FALSE(sessions_.NextDue().has_value()) << "nothing left to wake the timer";
+
+    // A change made while a push reads the lights is not lost.
+    listener_.lights[1].Change();
+    listener_.lights[1].changeWhilePushed = true;
+    Advance(200ms);
+    EXPECT_EQ(listener_.lights[1].shown, listener_.lights[1].changes);
+    EXPECT_FALSE(sessions_.NextDue().has_value());
 }
 
 TEST_F(DeviceSessionsTest, LightColoursWaitForTheReadOutAndKeepToTheDisplaysPace) {

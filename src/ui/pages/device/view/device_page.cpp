@@ -140,10 +140,14 @@ void CDevicePageUI::BindControls() {
     selectPanel_->PaintKeysInOnePass();
 }
 
-void CDevicePageUI::PushLightColours() {
+bool CDevicePageUI::LightsChangedSincePush() const {
+    return !pushedChanges_ || *pushedChanges_ != device_.Lights().ChangeCount();
+}
+
+bool CDevicePageUI::PushLightColours() {
     // Nothing changed since the last push: nothing to repaint.
     const uint64_t changes = device_.Lights().ChangeCount();
-    if (pushedChanges_ && *pushedChanges_ == changes) return;
+    if (pushedChanges_ && *pushedChanges_ == changes) return false;
     pushedChanges_ = changes;
     std::array<devices::LightRecord, devices::kMaxLights> records{};
     const size_t count = device_.Lights().Snapshot(records);
@@ -162,6 +166,7 @@ void CDevicePageUI::PushLightColours() {
     }
     // One repaint for all the keys that changed.
     if (selectPanel_ && !changed.isEmpty()) selectPanel_->UpdateKeyArea(changed);
+    return true;
 }
 
 devices::FunctionPageSelection CDevicePageUI::SetFunctionPage(int type) {

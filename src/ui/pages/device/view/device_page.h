@@ -45,8 +45,10 @@ public:
     void BindControls();
 
     // Shows the driver's light records on the light buttons (colour and
-    // brightness of each record).
-    void PushLightColours();
+    // brightness of each record); false when they had not changed since.
+    bool PushLightColours();
+    // Whether the records changed since they were last shown.
+    bool LightsChangedSincePush() const;
 
     // Asks the driver which page the type selects and shows it.
     devices::FunctionPageSelection SetFunctionPage(int type);
