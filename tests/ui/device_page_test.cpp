@@ -326,6 +326,64 @@ TEST_F(DevicePageTest, KeyLayerCopiesWhatLiesUnderItAndTheWindowFollows) {
     EXPECT_EQ(shown(key), redFace);
 }
 
+// Frames are written straight into the window's pixels, which keep them from
+// frame to frame: after frames, a hover and a repaint the layer did not ask
+// for, the window shows what a fresh rendering of the page shows; and a
+// widget lying over part of the picture is never written over.
+TEST_F(DevicePageTest, KeyFramesWrittenIntoTheWindowMatchAFreshRenderingAndSpareWhatLiesOverThem) {
+    Make(kKeyboardRow);
+    page_->setParent(nullptr);
+    page_->resize(760, 560);
+    page_->show();
+    CKeyPictureLayerUI* layer = page_->SelectPanel()->KeyLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return layer->HasBackground(); }));
+    ProcessEvents(50);
+    CDeviceKeyButtonUI* covered = page_->KeyButton(40);
+    ASSERT_NE(covered, nullptr);
+    auto* cover = new QWidget(page_.get());
+    cover->setAutoFillBackground(true);
+    QPalette magenta = cover->palette();
+    magenta.setColor(QPalette::Window, QColor(255, 0, 255));
+    cover->setPalette(magenta);
+    const QPoint keyCorner = covered->mapTo(page_.get(), QPoint(0, 0));
+    cover->setGeometry(QRect(keyCorner, QSize(covered->width() / 2, covered->height())));
+    cover->show();
+    cover->raise();
+    ProcessEvents(50);
+
+    auto windowPixels = [&] { return page_->screen()->grabWindow(page_->winId()).toImage(); };
+    std::mt19937 random(7);
+    for (int frame = 0; frame < 6; ++frame) {
+        for (int i = 0; i < device_->LightCount(); ++i) {
+            devices::LightRecord r;
+            r.red = static_cast<uint8_t>(random());
+            r.green = static_cast<uint8_t>(random());
+            r.blue = static_cast<uint8_t>(random());
+            r.brightness = 255;
+            if (frame % 2 == 1 && i % 3 != 0) continue;  // some frames change a third of the keys
+            device_->Lights().Set(i, r);
+        }
+        page_->PushLightColours();
+        if (frame == 3) layer->update();  // a repaint the layer did not ask for
+        ProcessEvents(30);
+    }
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), page_->KeyButton(30)->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(page_->KeyButton(30), &enter);
+    ProcessEvents(50);
+
+    const QImage shown = windowPixels();
+    const QPoint onCover = keyCorner + QPoint(2, covered->height() / 2);
+    EXPECT_EQ(shown.pixelColor(onCover * shown.devicePixelRatio()), QColor(255, 0, 255)) << "the cover stays";
+    cover->hide();
+    ProcessEvents(50);
+    const QRect picture(layer->mapTo(page_.get(), QPoint(0, 0)), layer->size());
+    const QImage fresh = page_->grab(picture).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage window = windowPixels().copy(picture).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(fresh.size(), window.size());
+    EXPECT_LE(LargestChannelDifference(fresh, window), 2) << "the window's picture differs from a fresh rendering";
+}
+
 TEST_F(DevicePageTest, FunctionPagesFollowTheDriversSelection) {
     Make(kMouseRow);
     auto* function = qobject_cast<QStackedWidget*>(page_->FindSubControl(QStringLiteral("device_function_switch")));

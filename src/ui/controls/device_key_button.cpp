@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QSvgRenderer>
 
+#include "ui/controls/key_picture_layer.h"
 #include "ui/kit/notify.h"
 #include "ui/kit/notify_bridge.h"
 #include "ui/kit/skin.h"
@@ -201,7 +202,7 @@ bool CDeviceKeyButtonUI::event(QEvent* event) {
     return handled;
 }
 
-void CDeviceKeyButtonUI::SetPaintedByPicture(QWidget* layer) {
+void CDeviceKeyButtonUI::SetPaintedByPicture(CKeyPictureLayerUI* layer) {
     pictureLayer_ = layer;
     update();
 }
@@ -209,7 +210,7 @@ void CDeviceKeyButtonUI::SetPaintedByPicture(QWidget* layer) {
 void CDeviceKeyButtonUI::Repaint() {
     if (pictureLayer_) {
         // The layer and the key share a parent.
-        pictureLayer_->update(geometry().translated(-pictureLayer_->pos()));
+        pictureLayer_->UpdateKeys(geometry().translated(-pictureLayer_->pos()));
     } else {
         update();
     }

@@ -21,6 +21,8 @@ class QPainter;
 
 namespace pinecrest::ui {
 
+class CKeyPictureLayerUI;
+
 class CDeviceKeyButtonUI : public QAbstractButton {
     Q_OBJECT
 public:
@@ -94,7 +96,7 @@ public:
     void PaintMarks(QPainter& painter);
     // `layer`: the picture's key layer that paints this key (it lies over
     // the key, a sibling at the same origin); nullptr: the key paints itself.
-    void SetPaintedByPicture(QWidget* layer);
+    void SetPaintedByPicture(CKeyPictureLayerUI* layer);
     bool PaintedByPicture() const { return !pictureLayer_.isNull(); }
     // Asks for the key to be drawn again. A key the layer paints lies under
     // the layer, where a repaint of its own would be hidden: the layer repaints
@@ -137,7 +139,7 @@ private:
     int capImageState_ = -1;
     QSize capImageSize_;       // the key's size and the ratio the cap was drawn
     qreal capImageRatio_ = 0;  // for, kept apart from the picture's own getters
-    QPointer<QWidget> pictureLayer_;
+    QPointer<CKeyPictureLayerUI> pictureLayer_;
     QString tipTitle_;
     QString tipText_;
     // The legend's fitted font, measured again only when the legend, the

@@ -14,10 +14,12 @@
 // moves, changes size, is shown or the style changes; until it is there the
 // layer is see-through and everything under it paints as usual.
 //
-// Over the copy the layer keeps a frame: the copy with the keys on it. A lit
-// key writes its pixels straight into the frame (only those a new colour
-// changes); other keys and the marks over keys are painted into it; the
-// dirty part of the frame is then shown in one copy.
+// A frame of the lights is written straight into the window's pixels, which
+// keep what the layer wrote from frame to frame: a lit key writes only the
+// pixels a new colour changes; other keys and the marks over keys are
+// painted. Any repaint the layer did not ask for (the window shown, resized,
+// something over it gone) paints the copy and the keys over it instead, and
+// the keys there are written whole at the next frame.
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -43,6 +45,10 @@ public:
 
     // Something under the layer changed its look: take the copy again.
     void InvalidateBackground();
+    // Keys in `area` (layer coordinates) changed their look: repaints it.
+    // What the layer asks for itself can be written straight into the
+    // window; any other repaint paints the keys over the copy.
+    void UpdateKeys(const QRect& area);
     // Whether the layer paints its copy of what lies under it (tests).
     bool HasBackground() const { return !background_.isNull(); }
 
@@ -58,24 +64,32 @@ private:
     void CaptureBackground();
     QPoint PlaceInWindow() const;
 
-    // What a key last left in the frame.
+    // What a key last left in the window.
     struct KeyFrameState {
         QRect drawn;             // layer coordinates; empty: nothing
         bool litPlaced = false;  // its lit picture, untouched since
     };
     void ResetFrame();
-    void PaintFrame(const QRegion& dirty, QWidget* picture, qreal ratio);
-    // The frame's pixels under `area` (layer coordinates).
+    // The window's own pixels under the layer, when they can be written in
+    // place: an opaque image at a whole pixel, the layer's pixels one to one.
+    FramePixels WindowPixels(QPainter& painter, qreal ratio) const;
+    // The keys changed since the last frame, written into the window.
+    void PaintFrame(const FramePixels& window, QPainter& painter, const QRegion& dirty, QWidget* picture,
+                    qreal ratio);
+    // The copy, then each key in `dirty` painted over it.
+    void PaintOverCopy(QPainter& painter, const QRegion& dirty, QWidget* picture, qreal ratio);
+    void PaintKey(CDeviceKeyButtonUI& key, QPainter& painter, const QRect& area, qreal ratio) const;
+    // The pixels under `area` (layer coordinates).
     QRect PixelsOf(const QRect& area, qreal ratio) const;
-    void RestoreBackground(const FramePixels& frame, const QRect& pixels);
+    void RestoreBackground(const FramePixels& window, const QRect& pixels);
 
     QList<QPointer<CDeviceKeyButtonUI>> keys_;
     std::vector<KeyFrameState> keyStates_;  // one per key, in keys_'s order
     quint64 paints_ = 0;
     QImage background_;  // opaque, at the layer's pixel ratio
-    // The copy with the keys on it, kept from frame to frame: a frame
-    // writes only the keys that changed into it, then shows what is dirty.
-    QImage frame_;
+    // Written in place only at whole pixel ratios (keys start on a pixel).
+    bool writesInPlace_ = false;
+    QRegion asked_;            // repaints the layer asked for since the last paint
     QPoint backgroundPlace_;   // where in the window the copy was taken
     bool capturing_ = false;   // the copy is being taken: paint nothing
     bool capturePending_ = false;

@@ -132,7 +132,7 @@ void CSelectPanelUI::PaintKeysInOnePass() {
 
 void CSelectPanelUI::UpdateKeyArea(const QRect& area) {
     if (keyLayer_) {
-        keyLayer_->update(area);  // the layer lies at the panel's origin
+        keyLayer_->UpdateKeys(area);  // the layer lies at the panel's origin
     } else {
         update(area);
     }

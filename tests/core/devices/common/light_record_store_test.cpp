@@ -1,8 +1,11 @@
 // The light records' change count: a reader that repaints only when it moved
 // must see every real change and no unchanged frame.
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <span>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,38 @@ TEST(LightRecordStore, ChangeCountMovesOnlyWhenARecordChanges) {
     store.SetChangeNotice({});
     store.Set(3, red);  // cleared
     EXPECT_EQ(notices, 0);
+}
+
+// A lighting thread renders while the reader arms the notice, hears it and
+// finally clears it: each arming is answered, and nothing is heard after the
+// clearing returns.
+TEST(LightRecordStore, ChangeNoticesFromARenderingThreadStopWhenCleared) {
+    LightRecordStore store;
+    store.SetCount(8);
+    std::atomic<int> notices{0};
+    std::atomic<bool> cleared{false};
+    std::atomic<bool> heardAfterClearing{false};
+    store.SetChangeNotice([&] {
+        if (cleared.load()) heardAfterClearing = true;
+        notices.fetch_add(1);
+    });
+    std::jthread renderer([&](std::stop_token stop) {
+        for (uint8_t step = 0; !stop.stop_requested(); ++step) {
+            store.Update([step](std::span<LightRecord> l) { return (l[step % 8].red = step, 0); });
+        }
+    });
+    for (int armed = 1; armed <= 50; ++armed) {
+        store.ArmChangeNotice();
+        while (notices.load() < armed) std::this_thread::yield();
+    }
+    store.ArmChangeNotice();
+    store.SetChangeNotice({});
+    cleared = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    renderer.request_stop();
+    renderer.join();
+    EXPECT_GE(notices.load(), 50);
+    EXPECT_FALSE(heardAfterClearing.load());
 }
 
 }  // namespace
