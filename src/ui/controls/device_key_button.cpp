@@ -165,6 +165,10 @@ bool CDeviceKeyButtonUI::event(QEvent* event) {
         legendText_ = legendProperty_.toString();
         flat_ = property("flat").toBool();
     }
+    // Kept from the focus events: asking hasFocus() walks up to the window,
+    // for every key on every frame.
+    if (type == QEvent::FocusIn) focused_ = true;
+    if (type == QEvent::FocusOut) focused_ = false;
     const bool wasDown = isDown();
     const bool handled = QAbstractButton::event(event);
     if (!pictureLayer_) return handled;
@@ -294,7 +298,7 @@ bool CDeviceKeyButtonUI::DrawsLitPicture() const {
 }
 
 bool CDeviceKeyButtonUI::HasMarks() const {
-    return keyUnsetHidden_ == 0 || keySetHidden_ == 0 || hasFocus() || areaSelected_ != 0;
+    return keyUnsetHidden_ == 0 || keySetHidden_ == 0 || focused_ || areaSelected_ != 0;
 }
 
 bool CDeviceKeyButtonUI::DrawLitInto(const FramePixels& frame, bool placed, qreal ratio, const KeyBackdrop& backdrop) {
@@ -385,7 +389,7 @@ void CDeviceKeyButtonUI::PaintMarks(QPainter& p) {
         }
     }
     // Keyboard focus (arrow keys over the picture).
-    if (hasFocus()) {
+    if (focused_) {
         p.setPen(QPen(QColor(0xff, 0xff, 0xff), 2.0));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(cap.adjusted(-0.5, -0.5, 0.5, 0.5), radius, radius);

@@ -133,6 +133,7 @@ private:
     int marked_ = 0;
     int areaSelected_ = 0;
     bool hot_ = false;
+    bool focused_ = false;  // between a focus-in and a focus-out
     // The bare cap for the state in capImageState_ (hover, down, flat).
     QPixmap capImage_;
     BareCap bareCap_;  // capImage_ as a frame compares it
