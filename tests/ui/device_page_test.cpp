@@ -373,6 +373,7 @@ TEST_F(DevicePageTest, KeyFramesWrittenIntoTheWindowMatchAFreshRenderingAndSpare
     ProcessEvents(50);
 
     const QImage shown = windowPixels();
+    EXPECT_TRUE(shown.save(QDir(ScreenshotDir()).filePath(QStringLiteral("key_layer_window_frames.png"))));
     const QPoint onCover = keyCorner + QPoint(2, covered->height() / 2);
     EXPECT_EQ(shown.pixelColor(onCover * shown.devicePixelRatio()), QColor(255, 0, 255)) << "the cover stays";
     cover->hide();
