@@ -52,6 +52,8 @@ void CKeyPictureLayerUI::ResetFrame() {
     const qreal ratio = background_.devicePixelRatio();
     writesInPlace_ = !background_.isNull() && ratio == std::floor(ratio);
     keyStates_.assign(static_cast<size_t>(keys_.size()), KeyFrameState{});
+    // Asked for what the window held before: the next repaint paints it all.
+    asked_ = QRegion();
 }
 
 void CKeyPictureLayerUI::UpdateKeys(const QRect& area) {
