@@ -87,6 +87,16 @@ protected:
         ASSERT_NE(page_, nullptr);
     }
 
+    // The keyboard's page as a window of its own, shown; its key layer.
+    CKeyPictureLayerUI* ShowKeyboardPage() {
+        Make(kKeyboardRow);
+        if (!page_) return nullptr;
+        page_->setParent(nullptr);
+        page_->resize(760, 560);
+        page_->show();
+        return page_->SelectPanel()->KeyLayer();
+    }
+
     std::shared_ptr<sim::SimHidBus> bus_;
     PageWindow window_;
     std::unique_ptr<CUlviraUSBDevice> device_;
@@ -196,12 +206,8 @@ TEST_F(DevicePageTest, KeyboardLightsColourTheKeys) {
 // many keys changed; the keys themselves draw nothing, and the layer draws
 // each key lit as the records say.
 TEST_F(DevicePageTest, AFrameOfLightsIsOnePaintOfThePicture) {
-    Make(kKeyboardRow);
-    page_->setParent(nullptr);
-    page_->resize(760, 560);
-    page_->show();
+    CKeyPictureLayerUI* layer = ShowKeyboardPage();
     ProcessEvents(50);
-    CKeyPictureLayerUI* layer = page_->SelectPanel()->KeyLayer();
     ASSERT_NE(layer, nullptr);
     EXPECT_GE(layer->KeyCount(), 100);
     EXPECT_TRUE(page_->KeyButton(108)->PaintedByPicture());
@@ -231,11 +237,7 @@ TEST_F(DevicePageTest, AFrameOfLightsIsOnePaintOfThePicture) {
 // the first size and after a resize), and what the window shows must follow
 // light frames and a key's hover as before.
 TEST_F(DevicePageTest, KeyLayerCopiesWhatLiesUnderItAndTheWindowFollows) {
-    Make(kKeyboardRow);
-    page_->setParent(nullptr);
-    page_->resize(760, 560);
-    page_->show();
-    CKeyPictureLayerUI* layer = page_->SelectPanel()->KeyLayer();
+    CKeyPictureLayerUI* layer = ShowKeyboardPage();
     ASSERT_NE(layer, nullptr);
     devices::LightRecord blue;
     blue.blue = 230;
@@ -331,11 +333,7 @@ TEST_F(DevicePageTest, KeyLayerCopiesWhatLiesUnderItAndTheWindowFollows) {
 // for, the window shows what a fresh rendering of the page shows; and a
 // widget lying over part of the picture is never written over.
 TEST_F(DevicePageTest, KeyFramesWrittenIntoTheWindowMatchAFreshRenderingAndSpareWhatLiesOverThem) {
-    Make(kKeyboardRow);
-    page_->setParent(nullptr);
-    page_->resize(760, 560);
-    page_->show();
-    CKeyPictureLayerUI* layer = page_->SelectPanel()->KeyLayer();
+    CKeyPictureLayerUI* layer = ShowKeyboardPage();
     ASSERT_NE(layer, nullptr);
     ASSERT_TRUE(WaitFor([&] { return layer->HasBackground(); }));
     ProcessEvents(50);
