@@ -105,6 +105,9 @@ public:
             }
         });
     }
+    void OnLightingModeChanged(CUlviraUSBDevice&) override {
+        Run([this] { emit list_.LightingModeChanged(&device_); });
+    }
     void OnActiveProfileChanged(CUlviraUSBDevice&, int profile, int second) override {
         Run([this, profile, second] { emit list_.ActiveProfileChanged(&device_, profile, second); });
     }

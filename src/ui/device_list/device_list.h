@@ -240,6 +240,8 @@ signals:
     // The device finished its read-out or changed what its pages show.
     void DeviceRefreshed(devices::CUlviraUSBDevice* device);
     void ActiveProfileChanged(devices::CUlviraUSBDevice* device, int profile, int second);
+    // The device's lighting mode changed (from any source).
+    void LightingModeChanged(devices::CUlviraUSBDevice* device);
     // A devices::DeviceMessage for the user.
     void DeviceMessageRaised(devices::CUlviraUSBDevice* device, int message, int value);
     void SyncAvailabilityChanged(bool available);

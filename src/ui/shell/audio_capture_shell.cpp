@@ -48,11 +48,12 @@ bool AudioCaptureShell::Available(QString* reason) const {
 bool AudioCaptureShell::Capturing() const { return running_ && capture_->Running() && !capture_->Failed(); }
 
 void AudioCaptureShell::Start() {
-    watch_.start();
+    started_ = true;
     Refresh();
 }
 
 void AudioCaptureShell::Stop() {
+    started_ = false;
     watch_.stop();
     capture_->Stop();
     running_ = false;
@@ -88,18 +89,26 @@ void AudioCaptureShell::Refresh() {
             failedChecks_ = kChecksBeforeRetry;
         }
     }
+    const bool inAudioMode = enabled_ && link_.AnyDeviceInAudioMode();
     if (failedChecks_ > 0) {
         --failedChecks_;
-        return;
+    } else {
+        const bool wanted = inAudioMode && Available();
+        if (wanted && !running_) {
+            capture_->Start();
+            running_ = true;
+        } else if (!wanted && running_) {
+            capture_->Stop();
+            running_ = false;
+        }
     }
-    const bool wanted = enabled_ && link_.AnyDeviceInAudioMode() && Available();
-    if (wanted && !running_) {
-        capture_->Start();
-        running_ = true;
-    } else if (!wanted && running_) {
-        capture_->Stop();
-        running_ = false;
-    }
+    // Checked again each second only while something can change unannounced:
+    // the capture failing, the sound server coming or going, a device with
+    // an audio mode going away, a failure's wait. Otherwise a mode change or
+    // a device's read-out calls Refresh, and nothing wakes.
+    const bool watch = started_ && (inAudioMode || running_ || failedChecks_ > 0);
+    if (watch && !watch_.isActive()) watch_.start();
+    if (!watch && watch_.isActive()) watch_.stop();
 }
 
 void AudioCaptureShell::OnSpectrumReady() {

@@ -34,11 +34,15 @@ public:
     // The last failure of the capture itself (empty: none).
     QString LastError() const { return lastError_; }
 
-    // Starts watching the devices' modes (once a second).
+    // Starts following the devices' modes: Refresh on every change of one;
+    // a check once a second only while a device is in an audio mode, the
+    // capture runs or waits to be tried again.
     void Start();
     void Stop();
     // Starts or stops the capture as the choice and the devices' modes say.
     void Refresh();
+    // Whether the once-a-second check runs (tests).
+    bool Watching() const { return watch_.isActive(); }
 
     // Tests give their own source (a private sound server).
     void SetSourceFactory(audio::capture::SystemAudioCapture::SourceFactory factory);
@@ -51,6 +55,7 @@ private:
     CompanionLink& link_;
     bool enabled_ = true;
     bool running_ = false;
+    bool started_ = false;
     QString lastError_;
     int failedChecks_ = 0;
     std::unique_ptr<audio::capture::SystemAudioCapture> capture_;

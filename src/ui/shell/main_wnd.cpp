@@ -131,6 +131,10 @@ CMainWnd::CMainWnd(MainWndOptions options) : options_(std::move(options)) {
     companionService_ = std::make_unique<CompanionService>(
         *companion_, [this](int stage, qlonglong data) { PostMessage(UwmUpdateStatusMsg(), stage, data); });
     audioCapture_ = std::make_unique<AudioCaptureShell>(*companion_);
+    // The capture follows the devices' modes: told when one changes or a
+    // device is read out, it needs no check while none is in an audio mode.
+    connect(deviceList_.get(), &CDeviceList::LightingModeChanged, audioCapture_.get(), &AudioCaptureShell::Refresh);
+    connect(deviceList_.get(), &CDeviceList::DeviceRefreshed, audioCapture_.get(), &AudioCaptureShell::Refresh);
     connect(companion_.get(), &CompanionLink::LightingOwnerChanged, this, [this] { ShowLightControl(); });
     notifyTable_ = {
         {notify::kWindowInit, [](CMainWnd* w, TNotifyUI&) { w->OnWindowInit(); }},

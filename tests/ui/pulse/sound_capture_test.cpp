@@ -186,13 +186,16 @@ TEST_F(SoundCaptureTest, AToneOnTheDefaultOutputStandsOutInItsBandOfTheKeyboards
     AudioCaptureShell& capture = window_->AudioCapture();
     ASSERT_TRUE(capture.Available());
     ASSERT_TRUE(capture.Enabled());
-    // Not in an audio mode: nothing is captured.
-    capture.Refresh();
+    // Not in an audio mode: nothing is captured, and nothing is checked
+    // each second either.
+    WaitFor([] { return false; }, 50);
     EXPECT_FALSE(capture.Capturing());
+    EXPECT_FALSE(capture.Watching());
 
+    // Entering one is heard of: no check has to come round first.
     ASSERT_TRUE(features::lighting::ChangeLighting(Keyboard(), features::lighting::LightingChange::OfMode(29)));
-    capture.Refresh();
     ASSERT_TRUE(WaitFor([&] { return capture.Capturing(); }, 3000)) << capture.LastError().toStdString();
+    EXPECT_TRUE(capture.Watching());
     ASSERT_TRUE(server.PlayTone(1000.0, 4));
 
     CompanionLink& link = window_->Companion();
@@ -217,9 +220,9 @@ TEST_F(SoundCaptureTest, AToneOnTheDefaultOutputStandsOutInItsBandOfTheKeyboards
     ASSERT_TRUE(features::lighting::ChangeLighting(Keyboard(), features::lighting::LightingChange::OfMode(5)));
     QElapsedTimer stopping;
     stopping.start();
-    capture.Refresh();
-    EXPECT_FALSE(capture.Capturing());
+    EXPECT_TRUE(WaitFor([&] { return !capture.Capturing(); }, 1000));
     EXPECT_LT(stopping.elapsed(), 1000);
+    EXPECT_FALSE(capture.Watching());
 }
 
 TEST_F(SoundCaptureTest, WithoutASoundServerTheSettingsSwitchIsDisabledAndSaysWhy) {

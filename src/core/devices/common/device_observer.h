@@ -61,6 +61,9 @@ public:
     // The device re-read its settings after a sync request and reports the
     // hardware profile it found active (the main window's message 0xD00).
     virtual void OnSettingsResynced(CUlviraUSBDevice& /*device*/, int /*activeProfile*/) {}
+    // The lighting mode changed (a page, a profile, a game, a re-read), on
+    // whichever thread changed it: what follows the modes need not poll them.
+    virtual void OnLightingModeChanged(CUlviraUSBDevice& /*device*/) {}
 };
 
 }  // namespace pinecrest::devices

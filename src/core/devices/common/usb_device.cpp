@@ -340,12 +340,15 @@ LightingSettings CUlviraUSBDevice::GetLightingSettings() const {
 }
 
 void CUlviraUSBDevice::SetLightingSettings(const LightingSettings& settings) {
+    bool modeChanged = false;
     {
         std::lock_guard lock(settingsMutex_);
+        modeChanged = settings_.mode != settings.mode;
         settings_ = settings;
     }
     // A host-driven mode chosen while the window is hidden needs the thread.
     WakeLightingThread();
+    if (modeChanged) Observer().OnLightingModeChanged(*this);
 }
 
 FunctionPageSelection CUlviraUSBDevice::SetFunctionPage(int type) {
