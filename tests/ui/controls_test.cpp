@@ -250,16 +250,30 @@ TEST(LitKeyPicture, LooksLikeTheLightDrawnDirectly) {
     }
 }
 
-// A bare cap as keys draw it, for the lit-picture tests.
-QPixmap BareCap(QSize size, qreal ratio, const QRectF& cap, qreal radius) {
-    QPixmap bare((QSizeF(size) * ratio).toSize());
-    bare.setDevicePixelRatio(ratio);
-    bare.fill(Qt::transparent);
-    QPainter p(&bare);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x20, 0x23, 0x2b));
-    p.drawRoundedRect(cap, radius, radius);
-    return bare;
+// A key's shape as keys draw it, for the lit-picture tests: its cap face and
+// corner, its bare cap picture and its legend's box.
+struct KeyShape {
+    QRectF cap;
+    qreal radius = 0;
+    QPixmap bare;
+    QRectF legendBox;
+};
+
+KeyShape ShapeOf(QSize size, qreal ratio) {
+    KeyShape shape;
+    shape.cap = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
+    shape.radius = std::min(shape.cap.width(), shape.cap.height()) * 0.18;
+    shape.bare = QPixmap((QSizeF(size) * ratio).toSize());
+    shape.bare.setDevicePixelRatio(ratio);
+    shape.bare.fill(Qt::transparent);
+    {
+        QPainter p(&shape.bare);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x20, 0x23, 0x2b));
+        p.drawRoundedRect(shape.cap, shape.radius, shape.radius);
+    }
+    shape.legendBox = QRectF(1.0, 3.0, size.width() - 2.0, size.height() - 6.0);
+    return shape;
 }
 
 // What lies under a key: different from pixel to pixel, so a corner taken
@@ -278,16 +292,12 @@ QImage Backdrop(QSize size, qreal ratio) {
 // transparent picture drawn over that backdrop, corners included.
 TEST(LitKeyPicture, OverItsBackdropIsOpaqueAndLooksTheSame) {
     for (const qreal ratio : {1.0, 2.0}) {
-        const QSize size(44, 40);
-        const QRectF cap = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
-        const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
-        const QPixmap bare = BareCap(size, ratio, cap, radius);
+        const auto [cap, radius, bare, legendBox] = ShapeOf(QSize(44, 40), ratio);
         // A backdrop that differs from pixel to pixel, the key placed inside it.
         const QImage backdrop = Backdrop(QSize(120, 90), ratio);
         const QPoint keyAt(30, 25);
         QFont font;
         font.setPixelSize(11);
-        const QRectF legendBox(1.0, 3.0, size.width() - 2.0, size.height() - 6.0);
         CLitKeyPicture baked;
         CLitKeyPicture plain;
         baked.SetLegend(QStringLiteral("F5"), font, legendBox);
@@ -327,16 +337,12 @@ TEST(LitKeyPicture, OverItsBackdropIsOpaqueAndLooksTheSame) {
 // still holding its last pixels, and write nothing outside its rectangle.
 TEST(LitKeyPicture, WrittenIntoAFrameMatchesThePictureDrawn) {
     const qreal ratio = 2.0;
-    const QSize size(40, 36);
-    const QRectF cap = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
-    const qreal radius = std::min(cap.width(), cap.height()) * 0.18;
-    const QPixmap bare = BareCap(size, ratio, cap, radius);
+    const auto [cap, radius, bare, legendBox] = ShapeOf(QSize(40, 36), ratio);
     const QImage backdrop = Backdrop(QSize(100, 80), ratio);
     const QPoint keyAt(20, 30);
     const KeyBackdrop under{&backdrop, keyAt * ratio};
     QFont font;
     font.setPixelSize(10);
-    const QRectF legendBox(1.0, 3.0, size.width() - 2.0, size.height() - 6.0);
     CLitKeyPicture written;
     CLitKeyPicture drawn;
     written.SetLegend(QStringLiteral("Tab"), font, legendBox);

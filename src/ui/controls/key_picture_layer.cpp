@@ -42,11 +42,11 @@ void CKeyPictureLayerUI::SetKeys(const QList<CDeviceKeyButtonUI*>& keys) {
         key->SetPaintedByPicture(this);
         keys_.append(key);
     }
-    ResetFrame();
+    ResetKeyStates();
     update();
 }
 
-void CKeyPictureLayerUI::ResetFrame() {
+void CKeyPictureLayerUI::ResetKeyStates() {
     // Written in place only where every key starts on a whole pixel (a whole
     // pixel ratio).
     const qreal ratio = background_.devicePixelRatio();
@@ -66,7 +66,7 @@ QPoint CKeyPictureLayerUI::PlaceInWindow() const { return mapTo(window(), QPoint
 void CKeyPictureLayerUI::InvalidateBackground() {
     if (!background_.isNull()) {
         background_ = QImage();
-        ResetFrame();
+        ResetKeyStates();
         // See-through until the new copy is there: what lies under paints.
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         update();
@@ -93,7 +93,7 @@ void CKeyPictureLayerUI::CaptureBackground() {
     capturing_ = false;
     background_ = copy;
     backgroundPlace_ = place;
-    ResetFrame();
+    ResetKeyStates();
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     update();
 }
@@ -174,6 +174,11 @@ QRect CKeyPictureLayerUI::PixelsOf(const QRect& area, qreal ratio) const {
     return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() & background_.rect();
 }
 
+void CKeyPictureLayerUI::DrawCopy(QPainter& painter, const QRect& area, qreal ratio) const {
+    painter.resetTransform();
+    painter.drawImage(area, background_, PixelsOf(area, ratio));
+}
+
 void CKeyPictureLayerUI::RestoreBackground(const FramePixels& window, const QRect& pixels) {
     const qsizetype fromStride = background_.bytesPerLine() / 4;
     const auto* from = reinterpret_cast<const QRgb*>(background_.constBits());
@@ -198,8 +203,7 @@ void CKeyPictureLayerUI::PaintFrame(const FramePixels& window, QPainter& painter
             if (Covers(dirty, state.drawn)) {
                 RestoreBackground(window, PixelsOf(state.drawn, ratio));
             } else {
-                painter.resetTransform();
-                painter.drawImage(state.drawn, background_, PixelsOf(state.drawn, ratio));
+                DrawCopy(painter, state.drawn, ratio);
             }
             state = {};
         }
@@ -208,8 +212,7 @@ void CKeyPictureLayerUI::PaintFrame(const FramePixels& window, QPainter& painter
         if (!Covers(dirty, area)) {
             // Partly repainted: something else may lie over the rest, so
             // only the painter, clipped to what is repainted, draws it.
-            painter.resetTransform();
-            painter.drawImage(area, background_, PixelsOf(area, ratio));
+            DrawCopy(painter, area, ratio);
             PaintKey(*key, painter, area, ratio);
             state.litPlaced = false;
             continue;
@@ -252,7 +255,7 @@ void CKeyPictureLayerUI::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Hidden pages keep no copy: it is taken again when shown.
     background_ = QImage();
-    ResetFrame();
+    ResetKeyStates();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 

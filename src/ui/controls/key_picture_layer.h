@@ -69,7 +69,7 @@ private:
         QRect drawn;             // layer coordinates; empty: nothing
         bool litPlaced = false;  // its lit picture, untouched since
     };
-    void ResetFrame();
+    void ResetKeyStates();
     // The window's own pixels under the layer, when they can be written in
     // place: an opaque image at a whole pixel, the layer's pixels one to one.
     FramePixels WindowPixels(QPainter& painter, qreal ratio) const;
@@ -81,6 +81,9 @@ private:
     void PaintKey(CDeviceKeyButtonUI& key, QPainter& painter, const QRect& area, qreal ratio) const;
     // The pixels under `area` (layer coordinates).
     QRect PixelsOf(const QRect& area, qreal ratio) const;
+    // The copy under `area` (layer coordinates): drawn with the painter,
+    // clipped to what is repainted, or written straight into the window.
+    void DrawCopy(QPainter& painter, const QRect& area, qreal ratio) const;
     void RestoreBackground(const FramePixels& window, const QRect& pixels);
 
     QList<QPointer<CDeviceKeyButtonUI>> keys_;

@@ -21,9 +21,9 @@ inline uint32_t Scale(uint32_t pixel, uint32_t a) {
     return alphaGreen | redBlue;
 }
 
-// Stores `colour` into `count` pixels. Most of a lit key is long runs of one
-// colour written every frame: four pixels a store where the CPU has SSE2
-// (every x86-64), one at a time elsewhere.
+// Stores `colour` into `count` pixels, every frame: the face's rows are runs
+// of tens of pixels, written four a store where the CPU has SSE2 (every
+// x86-64); the short runs of edges and legends one at a time.
 inline void FillPixels(QRgb* to, int count, QRgb colour) {
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(colour));

@@ -36,9 +36,9 @@ struct KeyBackdrop {
     QPoint origin;
 };
 
-// Pixels of an opaque frame (RGB32) written in place: taken from the frame's
-// bits() once per paint, so a painter open on the same frame meanwhile never
-// makes the image detach from under one or the other.
+// Pixels of an opaque image written in place (the window's, under the key
+// layer): taken once per paint, before any painter opens on the image, so
+// neither makes it detach from under the other.
 struct FramePixels {
     QRgb* pixels = nullptr;
     qsizetype stride = 0;  // pixels from one row to the next
